@@ -12,6 +12,7 @@
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
+#include "platform/system/Exception.h"
 #include "platform/system/Printers.h"
 #include "platform/widgets/DataEdit.h"
 #include "platform/widgets/DataMemo.h"
@@ -133,8 +134,17 @@ TForm_Nota::TForm_Nota(TForm_MainFaktury& okno, TQR_Nota* wydruk, QWidget* owner
     setTabOrder(DBMemo2, DBMemo1);
     resize(560, 480);
 
-    // FormCreate: the data-aware controls edit the data module's note row.
-    k7::db::DataSource* ds = e().DS_Noty;
+    // FormCreate: the data-aware controls edit the window's own note row. The notes list never holds it,
+    // so that turning to the list or refreshing it stores nothing; only "Zapisz" stores it, by its command.
+    m_nota = std::make_unique<k7::db::Query>(
+        e().DB, QStringLiteral("SELECT NR_NOTY, NR_FAKTURY, DATA_WYST, TRESCPRZED, TRESCPO FROM FAKTURY_NOTY "
+                               "WHERE NR_NOTY = :NR"));
+    m_nota->setName(QStringLiteral("Nota"));
+    m_nota->setBeforePost([](k7::db::DataSet&) {
+        throw k7::Exception(QStringLiteral("Nota jest zapisywana tylko przyciskiem „Zapisz”."));
+    });
+    m_zrodlo = std::make_unique<k7::db::DataSource>(m_nota.get());
+    k7::db::DataSource* ds = m_zrodlo.get();
     DB_Nr_faktury->setDataSource(ds);
     DB_Nr_faktury->setDataField(QStringLiteral("NR_FAKTURY"));
     DB_Nr_noty->setDataSource(ds);
@@ -167,6 +177,19 @@ TForm_Nota::~TForm_Nota()
         d->setDataSource(nullptr);
 }
 
+k7::db::DataSet& TForm_Nota::Nota() const
+{
+    return *m_nota;
+}
+
+void TForm_Nota::WczytajNote(const QString& numer)
+{
+    k7::db::Query& q = *m_nota;
+    q.close();
+    q.paramByName(QStringLiteral("NR"))->setAsString(numer);
+    q.open();
+}
+
 TForm_Engine_FireBird& TForm_Nota::e() const
 {
     return *m_okno.Engine;
@@ -177,7 +200,7 @@ bool TForm_Nota::btnNewClick(const QString& numerFaktury)
     bool rozpoczeta = false;
     try {
         TForm_Engine_FireBird& d = e();
-        for (k7::db::Table* t : {d.Faktury, d.Sprzedawcy, d.Kontrahenci, d.Numeracje, d.Faktury_Noty})
+        for (k7::db::Table* t : {d.Faktury, d.Sprzedawcy, d.Kontrahenci, d.Numeracje})
             if (!t->isActive())
                 t->open();
         // 1-2. All four look-ups are attempted; one missing stops the start.
@@ -197,8 +220,8 @@ bool TForm_Nota::btnNewClick(const QString& numerFaktury)
             return false;
         }
         // A note still open in the editor is dropped first.
-        if (d.Faktury_Noty->state() != k7::db::DataSetState::Browse)
-            d.Faktury_Noty->cancel();
+        if (m_nota->state() != k7::db::DataSetState::Browse && m_nota->isActive())
+            m_nota->cancel();
 
         // 3-4. The first free number from the counter; a pattern without a counter token gives the same
         // number for every counter, so the search stops there and the user types a free one.
@@ -230,17 +253,18 @@ bool TForm_Nota::btnNewClick(const QString& numerFaktury)
         d.Numeracje->refresh();
         d.Numeracje->locate(QStringLiteral("ID_NUMERACJI"), id_numeracji);
 
-        // 6-7. The new row stays pending until the note is saved.
-        d.Faktury_Noty->append();
-        d.Faktury_Noty->fieldByName(QStringLiteral("NR_FAKTURY"))
-            ->setAsString(pole(*d.Faktury, "NR_FAKTURY"));
+        // 6-7. The new row stays pending in the window until the note is saved.
+        WczytajNote(QString());
+        k7::db::Query& noty = *m_nota;
+        noty.append();
+        noty.fieldByName(QStringLiteral("NR_FAKTURY"))->setAsString(pole(*d.Faktury, "NR_FAKTURY"));
         fakturaNoty = {pole(*d.Faktury, "NR_FAKTURY"),
                        d.Faktury->fieldByName(QStringLiteral("DATA_WYST"))->asDate(),
                        pole(*d.Faktury, "ID_KONTRAHENTA")};
         numer_noty = numer;
         numer_zapisany.clear();
-        d.Faktury_Noty->fieldByName(QStringLiteral("NR_NOTY"))->setAsString(numer_noty);
-        d.Faktury_Noty->fieldByName(QStringLiteral("DATA_WYST"))->setValue(dzis);
+        noty.fieldByName(QStringLiteral("NR_NOTY"))->setAsString(numer_noty);
+        noty.fieldByName(QStringLiteral("DATA_WYST"))->setValue(dzis);
         nowa_nota = true;
         {
             const QSignalBlocker b(CB_Data);
@@ -269,16 +293,18 @@ void TForm_Nota::showEvent(QShowEvent* event)
 
 void TForm_Nota::FormShow()
 {
-    k7::db::Table& noty = *e().Faktury_Noty;
-    edt_Nr_noty->setText(DB_Nr_noty->text());
+    k7::db::Query& noty = *m_nota;
     if (!nowa_nota) {
-        numer_zapisany = pole(noty, "NR_NOTY");
+        // The stored note the notes list stands on, read into the window's own row.
+        numer_zapisany = pole(*e().Faktury_Noty, "NR_NOTY");
+        WczytajNote(numer_zapisany);
         numer_noty = numer_zapisany;
         zapisana_wczesniej = false;
         Label7->setVisible(false);
         if (noty.state() == k7::db::DataSetState::Browse && !noty.isEmpty())
             noty.edit();
     }
+    edt_Nr_noty->setText(DB_Nr_noty->text());
     m_praca.zapamietaj();
 }
 
@@ -306,14 +332,14 @@ void TForm_Nota::closeEvent(QCloseEvent* event)
 void TForm_Nota::FormClose()
 {
     // Nothing of an unsaved note was written: dropping the pending row leaves no trace of it.
-    k7::db::Table& noty = *e().Faktury_Noty;
+    k7::db::Query& noty = *m_nota;
     if (noty.state() != k7::db::DataSetState::Browse && noty.isActive())
         noty.cancel();
 }
 
 void TForm_Nota::CB_DataChange()
 {
-    k7::db::Table& noty = *e().Faktury_Noty;
+    k7::db::Query& noty = *m_nota;
     if (noty.state() == k7::db::DataSetState::Browse || !noty.isActive())
         return;
     noty.fieldByName(QStringLiteral("DATA_WYST"))->setValue(CB_Data->date());
@@ -333,7 +359,7 @@ void TForm_Nota::edt_Nr_notyExit()
         return;
     try {
         TForm_Engine_FireBird& d = e();
-        k7::db::Table& noty = *d.Faktury_Noty;
+        k7::db::Query& noty = *m_nota;
         const bool zajety =
             wpisany != numer_zapisany &&
             d.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_NOTY WHERE NR_NOTY = :NR"),
@@ -366,7 +392,7 @@ bool TForm_Nota::UstawWiersze()
     for (k7::db::Table* t : {d.Faktury, d.Sprzedawcy, d.Kontrahenci})
         if (!t->isActive())
             t->open();
-    const QString faktura = pole(*d.Faktury_Noty, "NR_FAKTURY");
+    const QString faktura = pole(*m_nota, "NR_FAKTURY");
     bool jest = d.Faktury->locate(QStringLiteral("NR_FAKTURY"), faktura);
     jest = jest && d.Sprzedawcy->locate(QStringLiteral("IDENT"), pole(*d.Faktury, "ID_SPRZEDAWCY"));
     jest = jest && d.Kontrahenci->locate(QStringLiteral("IDENT"), pole(*d.Faktury, "ID_KONTRAHENTA"));
@@ -379,7 +405,7 @@ bool TForm_Nota::UstawWiersze()
 
 void TForm_Nota::Dopisz(const QStringList& przed, const QStringList& po)
 {
-    k7::db::Table& noty = *e().Faktury_Noty;
+    k7::db::Query& noty = *m_nota;
     if (noty.state() == k7::db::DataSetState::Browse)
         noty.edit();
     const auto dopisz = [&noty](const char* nazwa, const QStringList& linie) {
@@ -447,7 +473,7 @@ void TForm_Nota::BitBtn3Click()
     k7::db::Query& q = *e().Q_noty;
     q.close();
     q.setSql(QStringLiteral("SELECT NAZWA FROM WYST_POZYCJE WHERE NR_FAKTURY = :NR ORDER BY LP"));
-    q.paramByName(QStringLiteral("NR"))->setAsString(pole(*e().Faktury_Noty, "NR_FAKTURY"));
+    q.paramByName(QStringLiteral("NR"))->setAsString(pole(*m_nota, "NR_FAKTURY"));
     q.open();
     QStringList nazwy;
     for (q.first(); !q.eof(); q.next())
@@ -462,7 +488,7 @@ bool TForm_Nota::btnZapiszClick()
     if (!k7::acceptTypedDates(this))
         return false;
     TForm_Engine_FireBird& d = e();
-    k7::db::Table& noty = *d.Faktury_Noty;
+    k7::db::Query& noty = *m_nota;
     try {
         // Nothing pending: the note shown is the stored one (a new note is pending until its save's
         // commit went through).
@@ -496,11 +522,15 @@ bool TForm_Nota::btnZapiszClick()
             k7::messageBox(Uwaga, odmowa.tekst, k7::MessageIcon::Warning, k7::MessageButton::Ok);
             return false;
         }
-        // The pending row gives way to the stored one.
+        // The pending row gives way to the stored one, in the window and on the notes list.
         noty.cancel();
         PoZapisie(this, QStringLiteral("btnZapiszClick()"), [&] {
-            noty.refresh();
-            noty.locate(QStringLiteral("NR_NOTY"), numer);
+            WczytajNote(numer);
+            k7::db::Table& lista = *d.Faktury_Noty;
+            if (lista.isActive() && lista.state() == k7::db::DataSetState::Browse) {
+                lista.refresh();
+                lista.locate(QStringLiteral("NR_NOTY"), numer);
+            }
         });
         numer_noty = numer;
         numer_zapisany = numer;
@@ -524,7 +554,7 @@ void TForm_Nota::SpeedButton1Click()
     strzez(this, "SpeedButton1Click()", [this] {
         if (!m_wydruk || !UstawWiersze())
             return;
-        PodgladNoty(m_okno, *m_wydruk);
+        PodgladNoty(m_okno, *m_wydruk, m_nota.get());
     });
 }
 
@@ -532,11 +562,8 @@ void TForm_Nota::SpeedButton2Click()
 {
     strzez(this, "SpeedButton2Click()", [this] {
         // 1. Saving first closes the window; the note printed is the one just stored.
-        if (checkZapisz->isChecked() && e().Faktury_Noty->state() != k7::db::DataSetState::Browse) {
-            const QString numer = pole(*e().Faktury_Noty, "NR_NOTY");
-            if (btnZapiszClick())
-                e().Faktury_Noty->locate(QStringLiteral("NR_NOTY"), numer);
-        }
+        if (checkZapisz->isChecked() && m_nota->state() != k7::db::DataSetState::Browse)
+            btnZapiszClick();
         // 2. The PDF printer once, when "PDF" asked for it; else the default printer.
         const bool pdf = m_okno.Uslugi().edytor->WydrukDoPdf();
         m_okno.Uslugi().edytor->UstawWydrukDoPdf(false);
@@ -545,7 +572,8 @@ void TForm_Nota::SpeedButton2Click()
         if (!m_wydruk || !UstawWiersze())
             return;
         // 3-4. Two copies, always.
-        DrukujNote(m_okno, *m_wydruk, nazwa, k7::Printers::isPdf(nazwa) || (pdf && nazwa.isEmpty()));
+        DrukujNote(m_okno, *m_wydruk, nazwa, k7::Printers::isPdf(nazwa) || (pdf && nazwa.isEmpty()),
+                   m_nota.get());
     });
 }
 
@@ -563,18 +591,18 @@ void TForm_Nota::sbtnDrukujPDFClick()
 
 namespace {
 
-// The rows the data module stands on, as the original.
-void WczytajNote(TForm_MainFaktury& okno, TQR_Nota& wydruk)
+// The note row given (the notes list's when none) and the rows the data module stands on, as the original.
+void WczytajDoWydruku(TForm_MainFaktury& okno, TQR_Nota& wydruk, k7::db::DataSet* nota)
 {
-    wydruk.Wczytaj(*okno.Engine, okno.Uslugi().ustawienia->Ustawienia().papierFirmowy);
+    wydruk.Wczytaj(*okno.Engine, okno.Uslugi().ustawienia->Ustawienia().papierFirmowy, nota);
     wydruk.ORYGINAL.setCaption(QStringLiteral("ORYGINAŁ"));
 }
 
 } // namespace
 
-void PodgladNoty(TForm_MainFaktury& okno, TQR_Nota& wydruk)
+void PodgladNoty(TForm_MainFaktury& okno, TQR_Nota& wydruk, k7::db::DataSet* nota)
 {
-    WczytajNote(okno, wydruk);
+    WczytajDoWydruku(okno, wydruk, nota);
     okno.podglad_otwarty = true;
     struct Koniec
     {
@@ -588,9 +616,10 @@ void PodgladNoty(TForm_MainFaktury& okno, TQR_Nota& wydruk)
     wydruk.Podglad();
 }
 
-void DrukujNote(TForm_MainFaktury& okno, TQR_Nota& wydruk, const QString& drukarka, bool doPdf)
+void DrukujNote(TForm_MainFaktury& okno, TQR_Nota& wydruk, const QString& drukarka, bool doPdf,
+                k7::db::DataSet* nota)
 {
-    WczytajNote(okno, wydruk);
+    WczytajDoWydruku(okno, wydruk, nota);
     const QStringList kopie{QStringLiteral("ORYGINAŁ"), QStringLiteral("KOPIA")};
     if (doPdf) {
         const QString plik = WybierzPlikPdf(wydruk.TytulRaportu());

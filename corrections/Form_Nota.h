@@ -1,8 +1,9 @@
 #pragma once
 
 // The corrective note editor "Nota korygująca": a note tied to one invoice that states a text of the
-// invoice as it reads and as it should read. It edits the data module's FAKTURY_NOTY row in place (the
-// row stays pending until "Zapisz"), numbers new notes from the numbering row of the invoice's seller,
+// invoice as it reads and as it should read. It edits a FAKTURY_NOTY row in a data set of its own (the row
+// stays pending there until "Zapisz" stores it by its command; the notes list never holds it), numbers new
+// notes from the numbering row of the invoice's seller,
 // and previews or prints the note through the corrective note printout. Made by the corrections room on
 // first use and kept with its window; shown without blocking the main window.
 
@@ -12,6 +13,8 @@
 #include <QDate>
 #include <QDialog>
 #include <QVariantMap>
+
+#include <memory>
 
 class QCheckBox;
 class QDateEdit;
@@ -26,6 +29,11 @@ namespace k7 {
 class DataEdit;
 class DataMemo;
 } // namespace k7
+namespace k7::db {
+class DataSet;
+class DataSource;
+class Query;
+} // namespace k7::db
 
 class TForm_Nota : public QDialog
 {
@@ -53,7 +61,7 @@ public:
     QPushButton* btnZamknij = nullptr; // "Anuluj"
 
     // True: a new note started by btnNewClick; false: a stored note, the data module's FAKTURY_NOTY
-    // standing on it (set by the opener before showing).
+    // standing on it when the window is shown (set by the opener before showing).
     bool nowa_nota = false;
     WskazanaFaktura fakturaNoty; // the invoice a new note was begun for, as read then
     // The counter from which the new note's number was built.
@@ -81,6 +89,9 @@ public:
     void SpeedButton2Click();
     void sbtnDrukujPDFClick();
 
+    // The note being typed: the window's own row, pending until it is stored.
+    k7::db::DataSet& Nota() const;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -88,6 +99,8 @@ protected:
 
 private:
     TForm_Engine_FireBird& e() const;
+    // Reads the stored note `numer` into the window's data set (none for an empty number).
+    void WczytajNote(const QString& numer);
     // Puts Faktury, Sprzedawcy and Kontrahenci on the note's own invoice and its parties; false (with the
     // warning box) when one of them is missing.
     bool UstawWiersze();
@@ -101,12 +114,15 @@ private:
     QString wzor_noty;
     TForm_MainFaktury& m_okno;
     TQR_Nota* m_wydruk;
+    std::unique_ptr<k7::db::Query> m_nota;
+    std::unique_ptr<k7::db::DataSource> m_zrodlo;
     PracaNiezapisana m_praca{*this};
 };
 
-// The note printout of the rows the data module stands on (the note, its invoice, their parties) as an
-// original: its preview, with the window's preview flag set around it.
-void PodgladNoty(TForm_MainFaktury& okno, TQR_Nota& wydruk);
+// The note printout of the note row given (the notes list's when null) and the rows the data module stands
+// on (its invoice, their parties) as an original: its preview, with the window's preview flag set around it.
+void PodgladNoty(TForm_MainFaktury& okno, TQR_Nota& wydruk, k7::db::DataSet* nota = nullptr);
 // The same printout as the original and the copy: to the printer named, or both into one PDF file the
 // user names when doPdf.
-void DrukujNote(TForm_MainFaktury& okno, TQR_Nota& wydruk, const QString& drukarka, bool doPdf);
+void DrukujNote(TForm_MainFaktury& okno, TQR_Nota& wydruk, const QString& drukarka, bool doPdf,
+                k7::db::DataSet* nota = nullptr);

@@ -118,11 +118,11 @@ void TQR_Nota::QuickRep1BeforePrint(bool&)
     UstawTytul();
 }
 
-void TQR_Nota::Wczytaj(TForm_Engine_FireBird& e, bool papierFirmowy)
+void TQR_Nota::Wczytaj(TForm_Engine_FireBird& e, bool papierFirmowy, k7::db::DataSet* nota)
 {
     for (k7::report::DBText* d :
          std::initializer_list<k7::report::DBText*>{&QRDBText1, &QRDBText2, &QRDBText7, &QRDBText8})
-        d->setDataSet(e.Faktury_Noty);
+        d->setDataSet(nota ? nota : e.Faktury_Noty);
     for (k7::report::DBText* d :
          std::initializer_list<k7::report::DBText*>{&QRDBText3, &QRDBText4, &QRDBText5, &QRDBText6})
         d->setDataSet(e.Faktury);

@@ -9,6 +9,9 @@
 #include "printouts/RamkaWydruku.h"
 
 class TForm_Engine_FireBird;
+namespace k7::db {
+class DataSet;
+}
 
 class TQR_Nota : public TRamkaWydruku
 {
@@ -67,8 +70,9 @@ public:
     L QRLabel22{&QRBand4, QStringLiteral("QRLabel22")};
 
     // Fills the layout and the company blocks from the current rows; papierFirmowy: letterhead paper
-    // (any choice of "Wydruk na papierze" but "normalnym"), which moves the title block 100 lower.
-    void Wczytaj(TForm_Engine_FireBird& engine, bool papierFirmowy);
+    // (any choice of "Wydruk na papierze" but "normalnym"), which moves the title block 100 lower. The
+    // note's texts come from `nota` (the note window's own row), else from the notes list's row.
+    void Wczytaj(TForm_Engine_FireBird& engine, bool papierFirmowy, k7::db::DataSet* nota = nullptr);
     void QuickRep1BeforePrint(bool& drukuj);
 
     // ---- the print frame

@@ -706,6 +706,8 @@ void Lancuch::kroki()
         return 4;
     });
     logowany(4, 4, 4, "UPDATEBAZ_4", [&] {
+        // No longer used: the goods issue ticks its lines in the desk's work database. Still made and kept,
+        // for desks of older versions working on the same database.
         if (!jest("POZYCJEWD"))
             ddl("CREATE TABLE POZYCJEWD (\n"
                 "NR_FAKTURY VARCHAR(25) NOT NULL,\nLP INTEGER NOT NULL,\nNAZWA VARCHAR(250),\n"

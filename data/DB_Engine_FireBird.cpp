@@ -155,7 +155,7 @@ TForm_Engine_FireBird::TForm_Engine_FireBird(QObject* owner, IStanEdytora* stan)
     Noty_KSG = tabela(DB, "Noty_KSG", QStringLiteral("NOTYKSG"), Pola(PolaNotKsg));
     admin1 = tabela(DB, "admin1", QStringLiteral("ADMIN1"));
     podpis = tabela(DB, "podpis", QStringLiteral("PODPIS"));
-    pozycjeWD = tabela(DB, "pozycjeWD", QStringLiteral("POZYCJEWD"));
+    pozycjeWD = tabela(DB2, "pozycjeWD", QStringLiteral("POZYCJEWD"));
     ibctblUwagiObraz = tabela(DB, "ibctblUwagiObraz", QStringLiteral("UWAGI_OBRAZ"));
     KP = tabela(DB, "KP", QStringLiteral("KP"), {}, QStringLiteral("ID"));
     Zakupowe = tabela(DB, "Zakupowe", QStringLiteral("ZAKUPOWE"), {}, QStringLiteral("NR_FAKTURY"));

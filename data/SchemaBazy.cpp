@@ -232,6 +232,12 @@ QStringList SchematBazyRoboczej()
           "RABAT NUMERIC(18, 4), RABATPR INTEGER, SYMBOL CHAR(1), NR_F_EXPO VARCHAR(15), "
           "KODTARYFY VARCHAR(20), KRAJ VARCHAR(20))"),
         s("CREATE TABLE WYKRES (NETTO NUMERIC(18, 4), MIESIAC VARCHAR(20), DATA_WYST DATE)"),
+        // The goods-issue dialog's lines being ticked: on the desk, where no other desk's dialog empties
+        // or ticks them (the main database's table of that name is no longer used).
+        s("CREATE TABLE POZYCJEWD (NR_FAKTURY VARCHAR(25) NOT NULL, LP INTEGER NOT NULL, NAZWA VARCHAR(250), "
+          "ILOSC NUMERIC(18, 4), VAT VARCHAR(3), JM VARCHAR(10), NETTO NUMERIC(18, 4), "
+          "NETTO_JEDN NUMERIC(18, 4), KWOTAVAT NUMERIC(18, 4), BRUTTO NUMERIC(18, 4), PKWIU VARCHAR(20), "
+          "KLASA VARCHAR(10), RABATPR NUMERIC(18, 4), WYDANO SMALLINT)"),
     };
 }
 

@@ -3,12 +3,12 @@
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/PoleceniaDokumentow.h"
-#include "data/ZapisWTransakcji.h"
 #include "documents/DrukDokumentow.h"
 #include "documents/WydanieDruk.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
+#include "platform/dataset/TransactionGuard.h"
 #include "platform/system/Formats.h"
 #include "platform/system/Printers.h"
 #include "platform/widgets/Events.h"
@@ -28,9 +28,12 @@
 
 namespace {
 
-const QString KolumnyPozycji =
-    QStringLiteral("NR_FAKTURY, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, KWOTAVAT, "
-                   "BRUTTO, PKWIU, KLASA, RABATPR, WYDANO");
+const QStringList KolumnyPozycji{
+    QStringLiteral("NR_FAKTURY"), QStringLiteral("LP"),         QStringLiteral("NAZWA"),
+    QStringLiteral("ILOSC"),      QStringLiteral("VAT"),        QStringLiteral("JM"),
+    QStringLiteral("NETTO"),      QStringLiteral("NETTO_JEDN"), QStringLiteral("KWOTAVAT"),
+    QStringLiteral("BRUTTO"),     QStringLiteral("PKWIU"),      QStringLiteral("KLASA"),
+    QStringLiteral("RABATPR"),    QStringLiteral("WYDANO")};
 
 } // namespace
 
@@ -162,9 +165,9 @@ void TForm_Wydanie::FormShow()
         Kopiuj(false);
         const int wszystkich =
             e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY = :NR"),
-                              {{QStringLiteral("NR"), Numer()}})
+                              {{QStringLiteral("NR"), m_faktura.numer}})
                 .toInt();
-        const int skopiowanych = e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM POZYCJEWD")).toInt();
+        const int skopiowanych = e.DB2->selectValue(QStringLiteral("SELECT COUNT(*) FROM POZYCJEWD")).toInt();
         Label6->setVisible(skopiowanych < wszystkich);
         Panel1->setVisible(skopiowanych < wszystkich);
         Zaznacz(1);
@@ -178,33 +181,44 @@ void TForm_Wydanie::FormShow()
 void TForm_Wydanie::Kopiuj(bool wszystkie)
 {
     TForm_Engine_FireBird& e = *m_okno.Engine;
-    // One statement per step in one transaction: a 100-line invoice is copied at once.
-    QString sql =
-        QStringLiteral("INSERT INTO POZYCJEWD (%1) SELECT %1 FROM WYST_POZYCJE WHERE NR_FAKTURY = :NR")
-            .arg(KolumnyPozycji);
+    // The lines are read from the shared database and ticked in this desk's work database, where no other
+    // desk's dialog empties or ticks them.
+    QString sql = QStringLiteral("SELECT %1 FROM WYST_POZYCJE WHERE NR_FAKTURY = :NR")
+                      .arg(KolumnyPozycji.join(QStringLiteral(", ")));
     if (!wszystkie)
         sql += QStringLiteral(" AND (WYDANO IS NULL OR WYDANO <> 1)");
-    try {
-        ZapiszWTransakcji(
-            *e.DB,
-            [&] {
-                e.DB->execSql(QStringLiteral("DELETE FROM POZYCJEWD"));
-                e.DB->execSql(sql, {{QStringLiteral("NR"), Numer()}});
-            },
-            QStringLiteral("Lista towarów do wydania nie została przygotowana; spróbuj ponownie za chwilę."),
-            false, Numer());
-    } catch (const OdmowaZapisu& odmowa) {
-        // Said here: the dialog's opening reports nothing else.
-        k7::messageBox(QStringLiteral("Uwaga"), odmowa.tekst, k7::MessageIcon::Warning,
-                       k7::MessageButton::Ok);
+    sql += QStringLiteral(" ORDER BY LP");
+    QStringList znaczniki;
+    for (const QString& k : KolumnyPozycji)
+        znaczniki << QLatin1Char(':') + k;
+    const QString wstaw =
+        QStringLiteral("INSERT INTO POZYCJEWD (%1) VALUES (%2)")
+            .arg(KolumnyPozycji.join(QStringLiteral(", ")), znaczniki.join(QStringLiteral(", ")));
+    QList<QVariantMap> linie;
+    {
+        k7::db::Query q(e.DB);
+        q.setSql(sql);
+        q.paramByName(QStringLiteral("NR"))->setAsString(m_faktura.numer);
+        q.open();
+        for (; !q.eof(); q.next()) {
+            QVariantMap w;
+            for (const QString& k : KolumnyPozycji)
+                w.insert(k, q.fieldByName(k)->value());
+            linie << w;
+        }
     }
+    k7::db::TransactionGuard t(*e.DB2);
+    e.DB2->execSql(QStringLiteral("DELETE FROM POZYCJEWD"));
+    for (const QVariantMap& w : linie)
+        e.DB2->execute(wstaw, w);
+    t.commit();
     Pokaz();
 }
 
 void TForm_Wydanie::Zaznacz(int wartosc)
 {
     TForm_Engine_FireBird& e = *m_okno.Engine;
-    e.DB->execSql(QStringLiteral("UPDATE POZYCJEWD SET WYDANO = :W"), {{QStringLiteral("W"), wartosc}});
+    e.DB2->execSql(QStringLiteral("UPDATE POZYCJEWD SET WYDANO = :W"), {{QStringLiteral("W"), wartosc}});
     Pokaz();
 }
 
@@ -247,8 +261,8 @@ void TForm_Wydanie::ZmianaZaznaczenia(int wiersz, int kolumna)
     const int lp = DBCtrlGrid1->item(wiersz, 0)->text().toInt();
     const int wydano = DBCtrlGrid1->item(wiersz, 3)->checkState() == Qt::Checked ? 1 : 0;
     TForm_Engine_FireBird& e = *m_okno.Engine;
-    e.DB->execSql(QStringLiteral("UPDATE POZYCJEWD SET WYDANO = :W WHERE LP = :LP"),
-                  {{QStringLiteral("W"), wydano}, {QStringLiteral("LP"), lp}});
+    e.DB2->execSql(QStringLiteral("UPDATE POZYCJEWD SET WYDANO = :W WHERE LP = :LP"),
+                   {{QStringLiteral("W"), wydano}, {QStringLiteral("LP"), lp}});
     e.pozycjeWD->refresh();
 }
 
@@ -297,10 +311,10 @@ void TForm_Wydanie::btnPodgladClick()
 void TForm_Wydanie::btnDrukujClick()
 {
     TForm_Engine_FireBird& e = *m_okno.Engine;
-    const QString nr = Numer();
+    const QString nr = m_faktura.numer;
     QList<int> zaznaczone;
     {
-        k7::db::Query q(e.DB);
+        k7::db::Query q(e.DB2);
         q.setSql(QStringLiteral("SELECT LP FROM POZYCJEWD WHERE WYDANO = 1 ORDER BY LP"));
         q.open();
         for (; !q.eof(); q.next())
@@ -356,9 +370,7 @@ void TForm_Wydanie::btnDrukujClick()
     if (wydrukowano && !zaznaczone.isEmpty()) {
         try {
             // Only while the invoice it was printed for is still stored, held until the commit.
-            WskazanaFaktura faktura = m_faktura;
-            faktura.numer = nr;
-            OznaczWydane(*e.DB, faktura, zaznaczone);
+            OznaczWydane(*e.DB, m_faktura, zaznaczone);
         } catch (const std::exception& x) {
             // The ticks stay in the dialog for the next try.
             ObslugaWyjatku(this, QStringLiteral("btnDrukujClick()"), x, true);

@@ -1,8 +1,8 @@
 #pragma once
 
 // The goods-issue dialog "Wydanie towaru": the lines of the invoice on which Faktury stands, copied into
-// the scratch table POZYCJEWD, ticked for this issue, and printed as the goods-issue packing list; the
-// printed lines are marked issued (WYDANO = 1) in WYST_POZYCJE.
+// the table POZYCJEWD of the desk's work database, ticked for this issue, and printed as the goods-issue
+// packing list; the printed lines of that invoice are marked issued (WYDANO = 1) in WYST_POZYCJE.
 
 #include "data/PoleceniaDokumentow.h"
 #include "shell/PracaNiezapisana.h"
@@ -63,7 +63,8 @@ protected:
 
 private:
     void Buduj();
-    // Fills POZYCJEWD with the invoice's lines (all of them, or only those not issued yet).
+    // Fills the work database's POZYCJEWD with the invoice's lines (all of them, or only those not issued
+    // yet), dropping what an earlier opening left there.
     void Kopiuj(bool wszystkie);
     void Zaznacz(int wartosc);
     // Shows POZYCJEWD in the grid.

@@ -1,7 +1,7 @@
 #pragma once
 
 // The goods-issue packing list "SPECYFIKACJA TOWAROWA (PACKLIST)": the seller and buyer, the invoice's
-// number and date, one row per line ticked in POZYCJEWD and the signature boxes. The goods-issue dialog
+// number and date, one row per line ticked in the work database's POZYCJEWD and the signature boxes. The goods-issue dialog
 // creates it for each preview or print and frees it right after.
 
 #include "platform/report/Report.h"

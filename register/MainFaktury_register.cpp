@@ -67,6 +67,17 @@ Podzakladka Opis(TTabFaktury& o, int i)
     }
 }
 
+// A list shows what is stored; a row left pending in it is dropped, never posted, when the list is read
+// again, moved along or left: documents change through their commands only. The purchases' paid box still
+// edits its list's row in place and is stored by the list's post, so that list keeps its row.
+DataSet* BezOczekujacych(TTabFaktury& o, int i)
+{
+    DataSet* l = Opis(o, i).lista;
+    if (i != 5 && l && l->isActive() && l->state() != k7::db::DataSetState::Browse)
+        l->cancel();
+    return l;
+}
+
 QString Tekst(const DataSet* ds, const char* pole)
 {
     if (!ds || !ds->isActive() || ds->isEmpty())
@@ -126,6 +137,8 @@ void TTabFaktury::pgcFakturyChange(QObject* Sender)
         w->setVisible(true);
     // 3.
     const int i = pgcFaktury->currentIndex();
+    for (int k = 0; k < pgcFaktury->count(); ++k)
+        BezOczekujacych(*this, k);
     TForm_Engine_FireBird& e = *m_okno.Engine;
     const Podzakladka p = Opis(*this, i);
     p.siatka->setDataSource(p.zrodlo);
@@ -384,28 +397,28 @@ void TTabFaktury::FiltrujPozycjeZakupowe(const QString& numer)
 
 void TTabFaktury::SpeedButton29Click(QObject*)
 {
-    DataSet* l = Opis(*this, pgcFaktury->currentIndex()).lista;
+    DataSet* l = BezOczekujacych(*this, pgcFaktury->currentIndex());
     if (l->isActive())
         l->first();
 }
 
 void TTabFaktury::SpeedButton30Click(QObject*)
 {
-    DataSet* l = Opis(*this, pgcFaktury->currentIndex()).lista;
+    DataSet* l = BezOczekujacych(*this, pgcFaktury->currentIndex());
     if (l->isActive())
         l->prior();
 }
 
 void TTabFaktury::SpeedButton31Click(QObject*)
 {
-    DataSet* l = Opis(*this, pgcFaktury->currentIndex()).lista;
+    DataSet* l = BezOczekujacych(*this, pgcFaktury->currentIndex());
     if (l->isActive())
         l->next();
 }
 
 void TTabFaktury::SpeedButton32Click(QObject*)
 {
-    DataSet* l = Opis(*this, pgcFaktury->currentIndex()).lista;
+    DataSet* l = BezOczekujacych(*this, pgcFaktury->currentIndex());
     if (l->isActive())
         l->last();
 }
@@ -413,7 +426,7 @@ void TTabFaktury::SpeedButton32Click(QObject*)
 void TTabFaktury::SpeedButton33Click(QObject*)
 {
     const int i = pgcFaktury->currentIndex();
-    DataSet* l = Opis(*this, i).lista;
+    DataSet* l = BezOczekujacych(*this, i);
     // The lists the filters rebuild are read by their routine; the others are read again in place.
     if (i == 0 && l->isActive()) {
         l->refresh();

@@ -18,6 +18,7 @@
 #include "platform/system/Printers.h"
 #include "platform/widgets/DataEdit.h"
 #include "platform/widgets/DataMemo.h"
+#include "register/TabFaktury.h"
 #include "shell/IEdytorDokumentu.h"
 #include "shell/TabAdministracja.h"
 #include "support/InneStanowisko.h"
@@ -29,7 +30,9 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <atomic>
 #include <chrono>
@@ -161,6 +164,35 @@ TEST_F(Nota, NewNoteTakesTheFirstFreeNumberAndSavingAdvancesTheCounter)
     EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Zapisać zmiany w dokumencie?")});
 }
 
+// The note being typed is the window's own: turning the register to "Noty" and pressing "Odśwież" there
+// stores nothing of it, and "Zapisz" then stores it whole with its counter raised.
+TEST_F(Nota, TheNotesListTurnedToAndRefreshedStoresNothingOfTheNoteBeingTyped)
+{
+    nowa();
+    const QString numer5 = n().edt_Nr_noty->text();
+    n().DBMemo2->setPlainText(QStringLiteral("Ilość 10"));
+    TTabFaktury& rejestr = Zakladka<TTabFaktury>(*o);
+    rejestr.pgcFaktury->setCurrentIndex(6);
+    rejestr.SpeedButton33->click();
+    rejestr.pgcFaktury->setCurrentIndex(0);
+    rejestr.pgcFaktury->setCurrentIndex(6);
+    EXPECT_EQ(noty(), 0);
+    EXPECT_EQ(licznik(), 5);
+    EXPECT_EQ(e()->Faktury_Noty->recordCount(), 0);
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join('|').toStdString();
+
+    n().DBMemo2->setPlainText(QStringLiteral("Ilość 10 szt."));
+    n().DBMemo1->setPlainText(QStringLiteral("Ilość 12 szt."));
+    n().btnZapisz->click();
+    EXPECT_FALSE(n().isVisible());
+    EXPECT_EQ(licznik(), 6);
+    EXPECT_EQ(val("SELECT TRESCPRZED || '|' || TRESCPO FROM FAKTURY_NOTY WHERE NR_NOTY = :N", {{"N", numer5}})
+                  .toString(),
+              QStringLiteral("Ilość 10 szt.|Ilość 12 szt."));
+    EXPECT_TRUE(e()->Faktury_Noty->locate(QStringLiteral("NR_NOTY"), numer5))
+        << "the list shows the stored note";
+}
+
 // A commit that fails after the note's row was written keeps nothing: the note stays pending with what was
 // typed, a second "Zapisz" stores it once and moves the counter once, and only then the editor closes. The
 // commit is refused once by the engine itself (a trigger on the transaction's commit).
@@ -178,7 +210,7 @@ TEST_F(Nota, ACommitFailingBehindTheWrittenNoteLeavesItUnsavedUntilItIsStored)
     EXPECT_EQ(boxes->texts().size(), 1);
     EXPECT_EQ(noty(), 0);
     EXPECT_EQ(licznik(), 5);
-    EXPECT_NE(e()->Faktury_Noty->state(), k7::db::DataSetState::Browse) << "the note is pending again";
+    EXPECT_EQ(n().Nota().state(), k7::db::DataSetState::Insert) << "the note is pending again";
     EXPECT_EQ(n().DBMemo1->toPlainText(), QStringLiteral("Ilość 12 szt."));
 
     n().btnZapisz->click();
@@ -199,7 +231,7 @@ TEST_F(Nota, AnInvoiceWithoutItsPartiesStartsNoNote)
               QStringList(2, QStringLiteral(
                                  "Nie znaleziono faktury, sprzedawcy lub kontrahenta dla wybranej noty !")));
     EXPECT_EQ(licznik(), 5);
-    EXPECT_EQ(e()->Faktury_Noty->state(), k7::db::DataSetState::Browse);
+    EXPECT_NE(n().Nota().state(), k7::db::DataSetState::Insert);
 }
 
 TEST_F(Nota, TypedNumbersAndDateChanges)
@@ -211,11 +243,11 @@ TEST_F(Nota, TypedNumbersAndDateChanges)
     n().CB_Data->setDate(QDate(2024, 2, 20));
     const QString luty = numer_faktury(5, QDate(2024, 2, 20), Wzor);
     EXPECT_EQ(n().edt_Nr_noty->text(), luty);
-    EXPECT_EQ(e()->Faktury_Noty->fieldByName("NR_NOTY")->asString(), luty);
+    EXPECT_EQ(n().Nota().fieldByName("NR_NOTY")->asString(), luty);
 
     wpiszNumer(QStringLiteral("N/1"));
     EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Nota korygująca o numerze N/1 już istnieje!")});
-    EXPECT_EQ(e()->Faktury_Noty->fieldByName("NR_NOTY")->asString(), luty) << "the note keeps its number";
+    EXPECT_EQ(n().Nota().fieldByName("NR_NOTY")->asString(), luty) << "the note keeps its number";
 
     wpiszNumer(QStringLiteral("N/2"));
     n().CB_Data->setDate(QDate(2024, 2, 21));
@@ -380,7 +412,7 @@ TEST_F(Nota, ANumberAnotherDeskStoresDuringTheSaveLeavesTheNotePendingAndWritabl
     EXPECT_EQ(val("SELECT LIST(TRESCPO) FROM FAKTURY_NOTY").toString(), "Inna");
     EXPECT_EQ(licznik(), 5);
     EXPECT_TRUE(n().isVisible());
-    EXPECT_EQ(e()->Faktury_Noty->state(), k7::db::DataSetState::Insert);
+    EXPECT_EQ(n().Nota().state(), k7::db::DataSetState::Insert);
     EXPECT_EQ(n().DBMemo1->toPlainText(), "Jest");
 
     wpiszNumer(QStringLiteral("N/9"));
@@ -446,7 +478,7 @@ TEST_F(Nota, AnEditedNoteAnotherDeskDeletesIsRefusedAndNotStoredAgain)
         EXPECT_EQ(noty(), 0);
         EXPECT_TRUE(n().isVisible());
         EXPECT_EQ(n().DBMemo1->toPlainText(), "Jest");
-        e()->Faktury_Noty->cancel();
+        n().Nota().cancel();
         n().hide();
     }
 }

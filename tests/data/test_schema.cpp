@@ -153,7 +153,7 @@ TEST_F(Schemat, FirstStartCreatesThreeDatabasesAndTheChainRaisesThemToTheCurrent
     EXPECT_EQ(wartosc("SELECT COUNT(*) FROM ZDARZENIA").toInt(), 5);
     EXPECT_TRUE(kolumny(*DB2, "POZYCJE").contains("RABATOLD"));
     EXPECT_EQ(posortowane(DB2->tableNames()),
-              QStringList({"POZYCJE", "POZYCJE_EXPO", "POZYCJE_KOR", "STAWKIVAT", "WYKRES"}));
+              QStringList({"POZYCJE", "POZYCJEWD", "POZYCJE_EXPO", "POZYCJE_KOR", "STAWKIVAT", "WYKRES"}));
 
     k7::db::Connection DB3(folder.filePath(PlikBazyKodow));
     DB3.open();
@@ -182,6 +182,8 @@ TEST_F(Schemat, ExistingFilesAreLeftAlone)
 {
     przygotuj(WzorceBaz::instance().aktualne(), AktualnaWersjaBazy);
     DB->execSql("INSERT INTO TOWARY (IDENT, NAZWA) VALUES (:I, :N)", {{"I", "T1"}, {"N", "Śruba"}});
+    // A scratch file of an earlier version, without the goods issue's table: it is made there.
+    DB2->execSql("DROP TABLE POZYCJEWD");
     DB->close();
     DB2->close();
     // A scratch file an earlier version made with forced writes is switched over; the main one keeps them.
@@ -193,6 +195,7 @@ TEST_F(Schemat, ExistingFilesAreLeftAlone)
     EXPECT_EQ(WymuszonyZapis(*DB), true);
     DB2->open();
     EXPECT_EQ(WymuszonyZapis(*DB2), false);
+    EXPECT_TRUE(DB2->tableExists("POZYCJEWD"));
 }
 
 TEST_F(Schemat, NewUserCanStoreSellerContractorAndInvoiceAtFullSizes)

@@ -138,6 +138,31 @@ TEST_F(Wydanie, TwoIssuesOfOneInvoice)
     dokumenty::obrazDoDokumentacji(reszta, "wydanie");
 }
 
+// The lines being ticked are on this desk, in its work database: rows an older desk leaves in the shared
+// database's table of that name (another invoice's, all ticked) are neither emptied nor read, and only the
+// lines ticked here are marked issued.
+TEST_F(Wydanie, TheTickedLinesStayInTheDesksWorkDatabase)
+{
+    for (int lp : {1, 2, 3})
+        db->execSql(
+            "INSERT INTO POZYCJEWD (NR_FAKTURY, LP, NAZWA, WYDANO) VALUES ('2/06/2024', :LP, 'Obcy', 1)",
+            {{"LP", lp}});
+    auto d = otworz();
+    odznacz(*d, 1);
+    odznacz(*d, 2);
+    EXPECT_EQ(okno->Engine->DB2
+                  ->selectValue("SELECT LIST(LP || ':' || WYDANO, ',') FROM (SELECT LP, WYDANO FROM "
+                                "POZYCJEWD WHERE NR_FAKTURY = '1/06/2024' ORDER BY LP)")
+                  .toString(),
+              QStringLiteral("1:1,2:0,3:0"));
+    d->btnDrukuj->click();
+    EXPECT_EQ(wydane(), QStringLiteral("1"));
+    EXPECT_EQ(val("SELECT COUNT(*) FROM POZYCJEWD WHERE NR_FAKTURY = '2/06/2024' AND WYDANO = 1").toInt(), 3);
+    EXPECT_EQ(val("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY <> '1/06/2024' AND WYDANO = 1").toInt(),
+              0);
+    EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
+}
+
 TEST_F(Wydanie, AFailedPrintMarksNothingAndSaysSo)
 {
     auto d = otworz();

@@ -13,6 +13,17 @@
 //   --przygotuj  first put the seller, the customers, the goods and the numbering into the database
 //   --edytuj     fill one document in the editor without saving it, and wait for a signal
 //   --pauza K:FILE  document K (from 0) filled, print "pauza K" and wait until FILE exists before its save
+//   --polecenia  save nothing: after "gotowe", do what each line of the standard input asks, as a person
+//                does it in the windows, and answer each with "ok COMMAND [RESULT]" (the boxes it showed
+//                before it as "okno: TEXT"); prints go to a test printer that takes them:
+//                  wydanie NR    open the goods issue of invoice NR; RESULT the rows "lp:x" or "lp:-"
+//                  odznacz LP    untick line LP in the open goods issue
+//                  drukuj        print the open goods issue (original and copy), which marks its lines
+//                  nota NR       start a new correction note for invoice NR and type its texts; RESULT its
+//                                number
+//                  noty          turn the register to "Noty", press "Odśwież", turn away and back
+//                  zapisz        press "Zapisz" in the note window; RESULT "zamknieta" or "otwarta"
+//                  zamknij       close the note window, dropping what was typed
 //
 // Prints "gotowe" once connected, "zapisano NUMBER" after each save that stored its document, and at
 // the end one line "koniec zapisane=.. ponowienia=.. kolizje=.. bledy=.. sygnaly=.. czas_ms=.. zapis_ms=..
@@ -24,28 +35,45 @@
 #include "app/Start.h"
 #include "app/SygnalyZakonczenia.h"
 #include "common/Util.h"
+#include "corrections/Form_Nota.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/Numeracja.h"
+#include "documents/Wydanie.h"
 #include "editor/TabWystaw.h"
 #include "editor/ZapisDokumentu.h"
 #include "platform/dataset/Table.h"
+#include "platform/report/Report.h"
+#include "platform/system/Printers.h"
 #include "platform/system/ProgramIdentity.h"
 #include "platform/system/TerminationSignals.h"
+#include "platform/widgets/DataMemo.h"
 #include "platform/widgets/Events.h"
 #include "platform/widgets/MessageService.h"
+#include "register/TabFaktury.h"
 #include "shell/MainFaktury.h"
 #include "shell/TabAdministracja.h"
+#include "tests/corrections/pokoj_korekt.h"
 #include "tests/support/Zakladki.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSocketNotifier>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -58,6 +86,7 @@ struct Opcje
     QString start;
     bool przygotuj = false;
     bool edytuj = false;
+    bool polecenia = false;
     QHash<int, QString> pauzy;
 };
 
@@ -130,6 +159,15 @@ public:
             dokument(0);
             wypisz(QStringLiteral("gotowe"));
             return; // a signal ends it
+        }
+        if (m_o.polecenia) {
+            Zakladka<TTabAdministracja>(*okno()).ComboBox2->setCurrentIndex(
+                Zakladka<TTabAdministracja>(*okno()).ComboBox2->findText(QStringLiteral("Biuro")));
+            m_wejscie = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
+            QObject::connect(m_wejscie.get(), &QSocketNotifier::activated, this,
+                             [this] { czytajPolecenia(); });
+            wypisz(QStringLiteral("gotowe"));
+            return; // the end of the input ends it
         }
         wypisz(QStringLiteral("gotowe"));
         czekajNaStart();
@@ -311,8 +349,118 @@ private:
         return m_numerZapisany;
     }
 
+    void czytajPolecenia()
+    {
+        char bufor[4096];
+        const ssize_t n = ::read(STDIN_FILENO, bufor, sizeof bufor);
+        if (n <= 0) {
+            m_wejscie->setEnabled(false);
+            m_wydanie.reset();
+            if (okno())
+                okno()->close();
+            QCoreApplication::quit();
+            return;
+        }
+        m_bufor.append(bufor, int(n));
+        for (int k = m_bufor.indexOf('\n'); k >= 0; k = m_bufor.indexOf('\n')) {
+            const QString linia = QString::fromUtf8(m_bufor.left(k)).trimmed();
+            m_bufor.remove(0, k + 1);
+            if (!linia.isEmpty())
+                polecenie(linia);
+        }
+    }
+
+    void polecenie(const QString& linia)
+    {
+        const QString co = linia.section(QLatin1Char(' '), 0, 0);
+        const QString arg = linia.section(QLatin1Char(' '), 1);
+        m_boxy.clear();
+        QString wynik;
+        try {
+            wynik = wykonaj(co, arg);
+        } catch (const std::exception& e) {
+            k7::events::reportUncaught(e);
+            m_bledy++;
+        }
+        for (const QString& t : m_boxy.texts())
+            wypisz(QStringLiteral("okno: ") + QString(t).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        wypisz(QStringLiteral("ok ") + co + (wynik.isEmpty() ? QString() : QLatin1Char(' ') + wynik));
+    }
+
+    QString wykonaj(const QString& co, const QString& arg)
+    {
+        TForm_MainFaktury& o = *okno();
+        TForm_Engine_FireBird& e = *o.Engine;
+        if (co == QLatin1String("wydanie")) {
+            // As the list does: the invoice chosen there is the row the dialog reads.
+            e.Faktury->refresh();
+            if (!e.Faktury->locate(QStringLiteral("NR_FAKTURY"), arg))
+                return QStringLiteral("brak");
+            m_wydanie = std::make_unique<TForm_Wydanie>(o, &o);
+            m_wydanie->show();
+            QStringList w;
+            QTableWidget& g = *m_wydanie->DBCtrlGrid1;
+            for (int r = 0; r < g.rowCount(); ++r)
+                w << g.item(r, 0)->text() + (g.item(r, 3)->checkState() == Qt::Checked
+                                                 ? QStringLiteral(":x")
+                                                 : QStringLiteral(":-"));
+            return w.join(QLatin1Char(','));
+        }
+        if (co == QLatin1String("odznacz")) {
+            QTableWidget& g = *m_wydanie->DBCtrlGrid1;
+            for (int r = 0; r < g.rowCount(); ++r)
+                if (g.item(r, 0)->text() == arg)
+                    g.item(r, 3)->setCheckState(Qt::Unchecked);
+            return {};
+        }
+        if (co == QLatin1String("drukuj")) {
+            m_wydanie->btnDrukuj->click();
+            const QString r =
+                m_wydanie->isVisible() ? QStringLiteral("otwarte") : QStringLiteral("zamkniete");
+            m_wydanie.reset();
+            return r;
+        }
+        if (co == QLatin1String("nota")) {
+            // The register's list read again first, as it is when the invoice is chosen there.
+            for (k7::db::Table* t : {e.Faktury, e.Sprzedawcy, e.Kontrahenci, e.Numeracje})
+                t->refresh();
+            o.Uslugi().korekty->NowaNota(arg);
+            TForm_Nota& n = Korekty(o).FormaNoty();
+            if (!n.isVisible())
+                return QStringLiteral("brak");
+            n.DBMemo2->setPlainText(QStringLiteral("Było: ") + arg);
+            n.DBMemo1->setPlainText(QStringLiteral("Jest: ") + arg);
+            return n.edt_Nr_noty->text();
+        }
+        if (co == QLatin1String("noty")) {
+            TTabFaktury& r = Zakladka<TTabFaktury>(o);
+            r.pgcFaktury->setCurrentIndex(6);
+            r.SpeedButton33->click();
+            r.pgcFaktury->setCurrentIndex(0);
+            r.pgcFaktury->setCurrentIndex(6);
+            return {};
+        }
+        if (co == QLatin1String("zapisz")) {
+            TForm_Nota& n = Korekty(o).FormaNoty();
+            n.btnZapisz->click();
+            return n.isVisible() ? QStringLiteral("otwarta") : QStringLiteral("zamknieta");
+        }
+        if (co == QLatin1String("zamknij")) {
+            TForm_Nota& n = Korekty(o).FormaNoty();
+            if (n.isVisible()) {
+                m_boxy.answer(k7::MessageButton::No);
+                n.btnZamknij->click();
+            }
+            return n.isVisible() ? QStringLiteral("otwarta") : QStringLiteral("zamknieta");
+        }
+        return QStringLiteral("nieznane");
+    }
+
     const Opcje m_o;
     k7::ScriptedMessageService& m_boxy;
+    std::unique_ptr<QSocketNotifier> m_wejscie;
+    QByteArray m_bufor;
+    std::unique_ptr<TForm_Wydanie> m_wydanie;
     int m_i = 0;
     int m_zapisane = 0, m_ponowienia = 0, m_kolizje = 0, m_bledy = 0;
     QElapsedTimer m_czas;
@@ -339,6 +487,8 @@ Opcje czytajOpcje(const QStringList& a)
             o.przygotuj = true;
         else if (x == QLatin1String("--edytuj"))
             o.edytuj = true;
+        else if (x == QLatin1String("--polecenia"))
+            o.polecenia = true;
         else if (x == QLatin1String("--pauza") && i + 1 < a.size()) {
             const QString p = a[++i];
             o.pauzy.insert(p.section(QLatin1Char(':'), 0, 0).toInt(), p.section(QLatin1Char(':'), 1));
@@ -369,6 +519,10 @@ int main(int argc, char** argv)
     const Opcje opcje = czytajOpcje(QCoreApplication::arguments());
     k7::ScriptedMessageService boxy;
     k7::MessageService::install(&boxy);
+    if (opcje.polecenia) {
+        k7::Printers::setFakeSystemPrinters(QStringList{QStringLiteral("Biuro")}, QStringLiteral("Biuro"));
+        k7::report::Report::setJobHook([](const k7::report::PrintedJob&) { return true; });
+    }
 
     TUruchomienie program;
     TZamykanieNaSygnaly sygnaly([&program] { return program.OknoGlowne(); });

@@ -682,7 +682,7 @@ TEST_F(EdytoryNaSerwerze, AStalledDeskHoldsTheReceiptAndNoteCountersOnlyForTheLo
          "NRNOTYKOR",
          [&] {
              return nota.isVisible() && nota.DBMemo1->toPlainText() == "Ilość 12 szt." &&
-                    e.Faktury_Noty->state() == k7::db::DataSetState::Insert;
+                    nota.Nota().state() == k7::db::DataSetState::Insert;
          }},
     };
     const auto licznik = [&](const Zapis& z) {
@@ -782,9 +782,8 @@ TEST_F(EdytoryNaSerwerze, CounterChangesOutsideASaveWaitOnlyTheLockTimeoutToo)
     // The desk is gone.
     boxes->clear();
     EXPECT_TRUE(nota.btnNewClick("12/03/2024"));
-    EXPECT_EQ(e.Faktury_Noty->fieldByName("NR_NOTY")->asString(),
-              "5" + QDate::currentDate().toString("/MM/yyyy"));
-    e.Faktury_Noty->cancel();
+    EXPECT_EQ(nota.Nota().fieldByName("NR_NOTY")->asString(), "5" + QDate::currentDate().toString("/MM/yyyy"));
+    nota.Nota().cancel();
     przeliczony = PrzeliczLicznikFaktur(e, "FIRMA", QDate(2024, 3, 9));
     ASSERT_TRUE(przeliczony);
     EXPECT_EQ(licznik("AKTUALNY_NUMER"), przeliczony->licznik);

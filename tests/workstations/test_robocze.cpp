@@ -1,0 +1,225 @@
+// Work in progress stays on its desk: two workstations (separate processes, each with its own program
+// folder and work database) on one private server. Each race runs many rounds in both orders, and the
+// database is checked after every round: two goods issues of two invoices ticked one after the other and
+// printed at once mark exactly the lines each desk ticked of its own invoice; a note being typed while the
+// invoice is deleted elsewhere is stored neither by turning to the notes list nor by "Zapisz".
+
+#include "workstations/Stanowiska.h"
+
+#include "data/Dokument.h"
+#include "data/PoleceniaDokumentow.h"
+#include "data/ZapisWTransakcji.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int Rundy = 30; // in each order
+
+class PracaNaStanowisku : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_THROW(serwer = std::make_unique<k7test::SerwerFirebird>());
+        a = std::make_unique<k7test::FolderStanowiska>(*serwer);
+        b = std::make_unique<k7test::FolderStanowiska>(*serwer);
+        {
+            // The first start makes the database on the server and puts the seller and customers in.
+            k7test::ProcesStanowiska pierwszy(QStringLiteral(K7_STANOWISKO), a->sciezka(), {"--przygotuj"});
+            ASSERT_TRUE(pierwszy.zakoncz()) << pierwszy.wyjscie().toStdString();
+            ASSERT_EQ(pierwszy.proces().exitCode(), 0) << pierwszy.wyjscie().toStdString();
+        }
+        db = std::make_unique<k7::db::Connection>(serwer->baza(QStringLiteral("Kalvento7.fdb")),
+                                                  QStringLiteral("SYSDBA"), serwer->haslo());
+        ASSERT_NO_THROW(db->open());
+        pa = std::make_unique<k7test::ProcesStanowiska>(QStringLiteral(K7_STANOWISKO), a->sciezka(),
+                                                        QStringList{"--polecenia"});
+        pb = std::make_unique<k7test::ProcesStanowiska>(QStringLiteral(K7_STANOWISKO), b->sciezka(),
+                                                        QStringList{"--polecenia"});
+        ASSERT_TRUE(pa->czekajNa("gotowe")) << pa->wyjscie().toStdString();
+        ASSERT_TRUE(pb->czekajNa("gotowe")) << pb->wyjscie().toStdString();
+    }
+    void TearDown() override
+    {
+        for (k7test::ProcesStanowiska* p : {pa.get(), pb.get()})
+            if (p) {
+                p->proces().closeWriteChannel();
+                EXPECT_TRUE(p->zakoncz(60000));
+                EXPECT_EQ(p->proces().exitCode(), 0) << p->wyjscie().toStdString();
+                EXPECT_TRUE(p->linieZ("blad:").isEmpty()) << p->wyjscie().toStdString();
+            }
+    }
+
+    void faktura(const QString& nr, int linie)
+    {
+        db->execSql("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, DATA_WYST, DATA_SP, "
+                    "MIEJSCE_WYST) VALUES (:NR, 'FIRMA', 'KLIENT A', '2024-06-03', '2024-06-03', 'Kraków')",
+                    {{"NR", nr}});
+        for (int lp = 1; lp <= linie; ++lp)
+            db->execSql(
+                "INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, ILOSC, VAT, JM) VALUES (:NR, :LP, :N, "
+                "2, '23', 'szt.')",
+                {{"NR", nr}, {"LP", lp}, {"N", QStringLiteral("Towar %1").arg(lp)}});
+    }
+
+    // Sends a command and waits for its answer; the answer's result, with the boxes shown before it.
+    struct Odpowiedz
+    {
+        QString wynik;
+        QStringList bledy;
+    };
+    static void wyslij(k7test::ProcesStanowiska& p, const QString& polecenie)
+    {
+        p.proces().write((polecenie + QLatin1Char('\n')).toUtf8());
+        p.proces().waitForBytesWritten(5000);
+    }
+    static Odpowiedz odbierz(k7test::ProcesStanowiska& p, int ktora)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (p.linieZ("ok ").size() < ktora && p.proces().state() == QProcess::Running &&
+               t.elapsed() < 60000)
+            p.proces().waitForReadyRead(20);
+        Odpowiedz o;
+        int ok = 0;
+        QStringList bledy;
+        for (const QString& l : p.linie()) {
+            if (l.startsWith(QLatin1String("okno: ")))
+                bledy << l.mid(6);
+            if (!l.startsWith(QLatin1String("ok ")))
+                continue;
+            if (++ok == ktora) {
+                o.wynik = l.section(QLatin1Char(' '), 2);
+                o.bledy = bledy;
+                return o;
+            }
+            bledy.clear();
+        }
+        ADD_FAILURE() << "no answer " << ktora << ":\n" << p.wyjscie().toStdString();
+        return o;
+    }
+    Odpowiedz polecenie(k7test::ProcesStanowiska& p, const QString& tekst)
+    {
+        wyslij(p, tekst);
+        return odbierz(p, ++odpowiedzi[&p]);
+    }
+
+    QString wydane(const QString& nr)
+    {
+        return db
+            ->selectValue("SELECT LIST(LP, ',') FROM (SELECT LP FROM WYST_POZYCJE WHERE NR_FAKTURY = :NR "
+                          "AND WYDANO = 1 ORDER BY LP)",
+                          {{"NR", nr}})
+            .toString();
+    }
+    int licznikNot()
+    {
+        return db->selectValue("SELECT NRNOTYKOR FROM NUMERACJE WHERE ID_NUMERACJI = 1").toInt();
+    }
+
+    std::unique_ptr<k7test::SerwerFirebird> serwer;
+    std::unique_ptr<k7test::FolderStanowiska> a, b;
+    std::unique_ptr<k7::db::Connection> db;
+    std::unique_ptr<k7test::ProcesStanowiska> pa, pb;
+    std::map<k7test::ProcesStanowiska*, int> odpowiedzi;
+};
+
+// Each desk ticks its own invoice's lines (the other desk opening its issue in between), then both print
+// at the same moment: each invoice has exactly its desk's ticked lines marked issued.
+TEST_F(PracaNaStanowisku, TwoGoodsIssuesOfTwoInvoicesPrintedAtOnceMarkEachItsOwnLines)
+{
+    const QString fa = QStringLiteral("1/06/2024"), fb = QStringLiteral("2/06/2024");
+    faktura(fa, 3);
+    faktura(fb, 3);
+    for (int r = 0; r < 2 * Rundy; ++r) {
+        SCOPED_TRACE(r);
+        const bool aPierwszy = r % 2 == 0;
+        // A keeps one line, B two, changing by round.
+        const int zostajeA = 1 + r % 3, odpadaB = 1 + (r / 2) % 3;
+        QStringList doOdznaczeniaA, oczekiwaneB;
+        for (int lp = 1; lp <= 3; ++lp) {
+            if (lp != zostajeA)
+                doOdznaczeniaA << QString::number(lp);
+            if (lp != odpadaB)
+                oczekiwaneB << QString::number(lp);
+        }
+        const auto otworzA = [&] {
+            EXPECT_EQ(polecenie(*pa, "wydanie " + fa).wynik.toStdString(), "1:x,2:x,3:x");
+            for (const QString& lp : doOdznaczeniaA)
+                polecenie(*pa, "odznacz " + lp);
+        };
+        const auto otworzB = [&] {
+            EXPECT_EQ(polecenie(*pb, "wydanie " + fb).wynik.toStdString(), "1:x,2:x,3:x");
+            polecenie(*pb, "odznacz " + QString::number(odpadaB));
+        };
+        if (aPierwszy) {
+            otworzA();
+            otworzB();
+        } else {
+            otworzB();
+            otworzA();
+        }
+        wyslij(*pa, QStringLiteral("drukuj"));
+        wyslij(*pb, QStringLiteral("drukuj"));
+        for (k7test::ProcesStanowiska* p : {pa.get(), pb.get()}) {
+            const Odpowiedz o = odbierz(*p, ++odpowiedzi[p]);
+            EXPECT_EQ(o.wynik.toStdString(), "zamkniete");
+            EXPECT_TRUE(o.bledy.isEmpty()) << o.bledy.join('|').toStdString();
+        }
+        ASSERT_EQ(wydane(fa).toStdString(), std::to_string(zostajeA));
+        ASSERT_EQ(wydane(fb).toStdString(), oczekiwaneB.join(',').toStdString());
+        db->execSql("UPDATE WYST_POZYCJE SET WYDANO = NULL");
+    }
+}
+
+// A note is being typed on desk A for an invoice that the other desk deletes, before or after desk A turns
+// to "Noty" and refreshes it. Turning to the list stores nothing; "Zapisz" is refused naming the invoice;
+// no note names a number that is gone and the counter stays where the note's start put it.
+TEST_F(PracaNaStanowisku, ANoteBeingTypedIsNotStoredByTheNotesListWhileItsInvoiceIsDeleted)
+{
+    for (int r = 0; r < 2 * Rundy; ++r) {
+        SCOPED_TRACE(r);
+        const bool usunPierwej = r % 2 == 0;
+        const QString nr = QStringLiteral("%1/07/2024").arg(r + 1);
+        faktura(nr, 1);
+        const Odpowiedz start = polecenie(*pa, "nota " + nr);
+        ASSERT_FALSE(start.wynik.isEmpty());
+        ASSERT_NE(start.wynik, "brak") << start.bledy.join('|').toStdString();
+        const int licznik = licznikNot();
+
+        const auto usun = [&] { ASSERT_NO_THROW(UsunZapisaneDokumenty(*db, Rodzina::Faktura, {nr})); };
+        if (usunPierwej) {
+            usun();
+            EXPECT_TRUE(polecenie(*pa, "noty").bledy.isEmpty());
+        } else {
+            EXPECT_TRUE(polecenie(*pa, "noty").bledy.isEmpty());
+            usun();
+        }
+        ASSERT_EQ(db->selectValue("SELECT COUNT(*) FROM FAKTURY_NOTY").toInt(), 0);
+        ASSERT_EQ(licznikNot(), licznik);
+
+        const Odpowiedz zapis = polecenie(*pa, "zapisz");
+        EXPECT_EQ(zapis.wynik.toStdString(), "otwarta");
+        ASSERT_EQ(zapis.bledy.size(), 1);
+        EXPECT_TRUE(zapis.bledy[0].contains(nr)) << zapis.bledy[0].toStdString();
+        ASSERT_EQ(db->selectValue("SELECT COUNT(*) FROM FAKTURY_NOTY").toInt(), 0);
+        ASSERT_EQ(licznikNot(), licznik);
+        EXPECT_EQ(polecenie(*pa, "zamknij").wynik.toStdString(), "zamknieta");
+    }
+    // The window still stores a note for an invoice that is there, with its counter raised.
+    faktura(QStringLiteral("99/07/2024"), 1);
+    const Odpowiedz start = polecenie(*pa, "nota 99/07/2024");
+    const int licznik = licznikNot();
+    EXPECT_TRUE(polecenie(*pa, "noty").bledy.isEmpty());
+    EXPECT_EQ(polecenie(*pa, "zapisz").wynik.toStdString(), "zamknieta");
+    EXPECT_EQ(db->selectValue("SELECT NR_FAKTURY || '|' || TRESCPO FROM FAKTURY_NOTY WHERE NR_NOTY = :N",
+                              {{"N", start.wynik}})
+                  .toString(),
+              "99/07/2024|Jest: 99/07/2024");
+    EXPECT_EQ(licznikNot(), licznik + 1);
+}
+
+} // namespace
