@@ -152,7 +152,8 @@ private:
             koniec = body();
             if (przesuwa && koniec == start) {
                 przyczyna = skrypty.ostatni();
-                brakMiejsca = brakMiejsca || k7::db::engineFailureOf(*przyczyna) == k7::db::EngineFailure::DiskFull;
+                brakMiejsca =
+                    brakMiejsca || k7::db::engineFailureOf(*przyczyna) == k7::db::EngineFailure::DiskFull;
             }
         } catch (const std::exception& e) {
             przyczyna = TekstWyjatku(e);
@@ -1345,19 +1346,22 @@ QString TekstNieukonczonejAktualizacji(const QString& krok)
 QString TekstBrakuMiejscaAktualizacji(const QString& krok, const QString& baza, bool naKopii)
 {
     const QString folder = QFileInfo(PlikBazyWlasciwy(baza)).absolutePath();
-    QString tekst = QStringLiteral("Nie udało się zaktualizować bazy danych do wersji %1: na dysku z bazą danych "
-                                   "zabrakło miejsca (krok %2).\n"
-                                   "Wolne miejsce w folderze %3: %4.\n")
-                        .arg(AktualnaWersjaBazy)
-                        .arg(krok, QDir::toNativeSeparators(folder), TekstRozmiaru(WolneMiejsce(folder)));
+    QString tekst =
+        QStringLiteral("Nie udało się zaktualizować bazy danych do wersji %1: na dysku z bazą danych "
+                       "zabrakło miejsca (krok %2).\n"
+                       "Wolne miejsce w folderze %3: %4.\n")
+            .arg(AktualnaWersjaBazy)
+            .arg(krok, QDir::toNativeSeparators(folder), TekstRozmiaru(WolneMiejsce(folder)));
     if (naKopii) {
         const qint64 rozmiar = QFileInfo(PlikBazyWlasciwy(baza)).size();
-        tekst += QStringLiteral("Aktualizacja działa na kopii bazy danych, więc potrzebuje więcej wolnego miejsca "
-                                "niż zajmuje baza danych (%1). Baza danych pozostała bez zmian.\n")
-                     .arg(TekstRozmiaru(rozmiar));
+        tekst +=
+            QStringLiteral("Aktualizacja działa na kopii bazy danych, więc potrzebuje więcej wolnego miejsca "
+                           "niż zajmuje baza danych (%1). Baza danych pozostała bez zmian.\n")
+                .arg(TekstRozmiaru(rozmiar));
     } else {
-        tekst += QStringLiteral("Dane zapisane w bazie są nienaruszone, a aktualizacja zostanie dokończona przy "
-                                "następnym uruchomieniu.\n");
+        tekst +=
+            QStringLiteral("Dane zapisane w bazie są nienaruszone, a aktualizacja zostanie dokończona przy "
+                           "następnym uruchomieniu.\n");
     }
     return tekst + QStringLiteral("Zwolnij miejsce na dysku i uruchom program ponownie.\n"
                                   "Program zostanie teraz zamknięty.");
@@ -1365,13 +1369,14 @@ QString TekstBrakuMiejscaAktualizacji(const QString& krok, const QString& baza, 
 
 QString TekstBrakuKopii(const QString& przyczyna)
 {
-    return QStringLiteral("Nie można utworzyć kopii bazy danych, na której przebiega aktualizacja do wersji %1.\n"
-                          "%2\n\n"
-                          "„Aktualizuj w pliku”: baza danych zostanie zaktualizowana bezpośrednio w swoim pliku, "
-                          "jak w poprzednich wersjach programu. Przerwanie takiej aktualizacji (np. zanik zasilania) "
-                          "może wymagać jej dokończenia przy następnym uruchomieniu.\n"
-                          "„Zakończ”: program zostanie zamknięty, a baza danych pozostanie bez zmian. Zwolnij "
-                          "miejsce na dysku lub nadaj prawo zapisu do folderu i uruchom program ponownie.")
+    return QStringLiteral(
+               "Nie można utworzyć kopii bazy danych, na której przebiega aktualizacja do wersji %1.\n"
+               "%2\n\n"
+               "„Aktualizuj w pliku”: baza danych zostanie zaktualizowana bezpośrednio w swoim pliku, "
+               "jak w poprzednich wersjach programu. Przerwanie takiej aktualizacji (np. zanik zasilania) "
+               "może wymagać jej dokończenia przy następnym uruchomieniu.\n"
+               "„Zakończ”: program zostanie zamknięty, a baza danych pozostanie bez zmian. Zwolnij "
+               "miejsce na dysku lub nadaj prawo zapisu do folderu i uruchom program ponownie.")
         .arg(AktualnaWersjaBazy)
         .arg(przyczyna);
 }

@@ -14,10 +14,10 @@
 // room, a folder this account cannot write to) the box TekstBrakuKopii says why and offers the upgrade in
 // the file itself, as a server's, or the end of the start (the version it records, without a further box).
 // A pass that ends on a full disk is told as such (TekstBrakuMiejscaAktualizacji), never as another
-// workstation's rows, and is not tried again on a new attachment. What the documents stated before the steps is kept in a file naming the
-// database and the version it was read at; the start that finds the pass finished (this one, or the next
-// after a kill) tells what changed once and removes it, and a file kept for another database or release
-// is set aside, never read.
+// workstation's rows, and is not tried again on a new attachment. What the documents stated before the steps
+// is kept in a file naming the database and the version it was read at; the start that finds the pass
+// finished (this one, or the next after a kill) tells what changed once and removes it, and a file kept for
+// another database or release is set aside, never read.
 //
 // Called by the after-connect start of the scratch connection, with the main connection open:
 //     AktualizujBaze(Engine->DB, Engine->DB2, Engine->update_db, TForm_MainFaktury::PlikUstawien());

@@ -124,9 +124,10 @@ QString powodSystemu(int kod)
 
 [[noreturn]] void brakPrawa(const QString& folder, int kod)
 {
-    throw EBrakKopii(QStringLiteral("Konto „%1” nie może tworzyć plików w folderze %2, a kopia bazy danych do "
-                                    "aktualizacji powstaje obok niej.\nPowód podany przez system: %3.")
-                         .arg(nazwaKonta(), QDir::toNativeSeparators(folder), powodSystemu(kod)));
+    throw EBrakKopii(
+        QStringLiteral("Konto „%1” nie może tworzyć plików w folderze %2, a kopia bazy danych do "
+                       "aktualizacji powstaje obok niej.\nPowód podany przez system: %3.")
+            .arg(nazwaKonta(), QDir::toNativeSeparators(folder), powodSystemu(kod)));
 }
 
 bool brakMiejscaKod(int kod)

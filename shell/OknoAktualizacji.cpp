@@ -8,8 +8,8 @@
 #include <QLabel>
 #include <QScreen>
 #include <QThread>
-#include <QWindow>
 #include <QVBoxLayout>
+#include <QWindow>
 
 TOknoAktualizacji::TOknoAktualizacji(QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)

@@ -58,12 +58,12 @@ QByteArray aclDlaUzytkownika()
         a.append(reinterpret_cast<const char*>(&prawa), 2);
         u32(id);
     };
-    u32(2);                           // version
-    wpis(0x01, 6, quint32(-1));       // user::rw-
-    wpis(0x02, 4, 4321);              // user:4321:r--
-    wpis(0x04, 6, quint32(-1));       // group::rw-
-    wpis(0x10, 6, quint32(-1));       // mask::rw-
-    wpis(0x20, 0, quint32(-1));       // other::---
+    u32(2);                     // version
+    wpis(0x01, 6, quint32(-1)); // user::rw-
+    wpis(0x02, 4, 4321);        // user:4321:r--
+    wpis(0x04, 6, quint32(-1)); // group::rw-
+    wpis(0x10, 6, quint32(-1)); // mask::rw-
+    wpis(0x20, 0, quint32(-1)); // other::---
     return a;
 }
 
@@ -275,7 +275,8 @@ void KopiaAktualizacji::brakMiejscaNaKopie(bool wPliku)
         const QString pytanie = teksty[0];
         EXPECT_TRUE(pytanie.startsWith("Nie można utworzyć kopii bazy danych")) << pytanie.toStdString();
         if (zamontowany) {
-            EXPECT_TRUE(pytanie.contains("Brak miejsca na dysku na kopię bazy danych do aktualizacji: potrzeba "))
+            EXPECT_TRUE(
+                pytanie.contains("Brak miejsca na dysku na kopię bazy danych do aktualizacji: potrzeba "))
                 << pytanie.toStdString();
             EXPECT_TRUE(pytanie.contains(" MB, wolne ")) << pytanie.toStdString();
         } else {
@@ -285,7 +286,8 @@ void KopiaAktualizacji::brakMiejscaNaKopie(bool wPliku)
         EXPECT_TRUE(log().contains("KopiaDoAktualizacji()")) << log().toStdString();
         EXPECT_TRUE(log().contains(QStringLiteral("Powód podany przez system: "))) << log().toStdString();
         EXPECT_EQ(TozsamoscPliku(glowna()), plik) << "the file itself, never a copy";
-        EXPECT_EQ(QDir(folderBazy()).entryList({"*.aktualizacja"}, QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_EQ(QDir(folderBazy()).entryList({"*.aktualizacja"}, QDir::Files | QDir::Hidden),
+                  QStringList());
         if (wPliku) {
             EXPECT_EQ(wersja, AktualnaWersjaBazy);
             EXPECT_EQ(teksty.size(), 1) << teksty.join("\n").toStdString();
