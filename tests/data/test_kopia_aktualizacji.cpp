@@ -11,6 +11,7 @@
 #include "platform/dataset/DdlHook.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <cerrno>
@@ -347,4 +348,44 @@ TEST_F(KopiaAktualizacji, FullDiskDuringTheStepsIsToldAsAFullDisk)
     EXPECT_EQ(TozsamoscPliku(glowna()), plik);
     EXPECT_EQ(obrazBazy(*DB), przed);
     EXPECT_EQ(QDir(folderBazy()).entryList({"*.aktualizacja"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+// The sweep before the rename: the back versions and deleted records the steps leave on the copy are
+// collected, so no attachment to the file put in place has garbage to collect.
+TEST_F(KopiaAktualizacji, SweepCollectsWhatTheStepsLeft)
+{
+    const QString gstat = !QStandardPaths::findExecutable("fbstat").isEmpty()
+                              ? QStandardPaths::findExecutable("fbstat")
+                              : QStandardPaths::findExecutable("gstat");
+    if (gstat.isEmpty())
+        GTEST_SKIP() << "no engine statistics program";
+    kopiujBazy(WzorceBaz::instance().wersja40(), folder.path());
+    UtworzKopieDoAktualizacji(glowna());
+    const QString kopia = KopiaDoAktualizacji(glowna());
+    {
+        k7::db::Connection c(kopia);
+        c.open();
+        c.execSql("CREATE TABLE K7_SMIECI (A INTEGER, B VARCHAR(20))");
+        c.execSql("INSERT INTO K7_SMIECI SELECT RDB$RELATION_ID, 'x' FROM RDB$RELATIONS");
+        c.execSql("UPDATE K7_SMIECI SET B = 'yy'");
+        c.execSql("DELETE FROM K7_SMIECI WHERE A > 10");
+        c.close();
+    }
+    // "total records: R" and "total versions: V" of the table, as the engine's statistics count them.
+    const auto smieci = [&] {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(gstat, {"-r", "-t", "K7_SMIECI", kopia});
+        p.waitForFinished(60000);
+        const QString w = QString::fromLocal8Bit(p.readAll());
+        const QRegularExpressionMatch r = QRegularExpression("total records: (\\d+)").match(w);
+        const QRegularExpressionMatch v = QRegularExpression("total versions: (\\d+)").match(w);
+        return std::make_pair(r.hasMatch() ? r.captured(1).toInt() : -1, v.hasMatch() ? v.captured(1).toInt() : -1);
+    };
+    const auto przed = smieci();
+    ASSERT_GT(przed.second, 0) << "the fixture left no garbage";
+    ZamiecKopieAktualizacji(glowna());
+    const auto po = smieci();
+    EXPECT_EQ(po.second, 0);
+    EXPECT_EQ(po.first, 11) << "records with ids 0..10 stay, deleted ones go";
 }
