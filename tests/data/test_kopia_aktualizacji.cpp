@@ -380,7 +380,8 @@ TEST_F(KopiaAktualizacji, SweepCollectsWhatTheStepsLeft)
         const QString w = QString::fromLocal8Bit(p.readAll());
         const QRegularExpressionMatch r = QRegularExpression("total records: (\\d+)").match(w);
         const QRegularExpressionMatch v = QRegularExpression("total versions: (\\d+)").match(w);
-        return std::make_pair(r.hasMatch() ? r.captured(1).toInt() : -1, v.hasMatch() ? v.captured(1).toInt() : -1);
+        return std::make_pair(r.hasMatch() ? r.captured(1).toInt() : -1,
+                              v.hasMatch() ? v.captured(1).toInt() : -1);
     };
     const auto przed = smieci();
     ASSERT_GT(przed.second, 0) << "the fixture left no garbage";
