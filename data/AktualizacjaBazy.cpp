@@ -1351,7 +1351,7 @@ QString TekstBrakuMiejscaAktualizacji(const QString& krok, const QString& baza, 
                        "zabrakło miejsca (krok %2).\n"
                        "Wolne miejsce w folderze %3: %4.\n")
             .arg(AktualnaWersjaBazy)
-            .arg(krok, QDir::toNativeSeparators(folder), TekstRozmiaru(WolneMiejsce(folder)));
+            .arg(krok, QDir::toNativeSeparators(folder), TekstRozmiaru(WolneMiejsceNaDysku(folder)));
     if (naKopii) {
         const qint64 rozmiar = QFileInfo(PlikBazyWlasciwy(baza)).size();
         tekst +=

@@ -82,7 +82,7 @@ QString KopiaDoAktualizacji(const QString& baza)
     return PlikBazyWlasciwy(baza) + QStringLiteral(".aktualizacja");
 }
 
-qint64 WolneMiejsce(const QString& sciezkaNaDysku)
+qint64 WolneMiejsceNaDysku(const QString& sciezkaNaDysku)
 {
     struct statvfs s
     {
@@ -118,7 +118,7 @@ QString powodSystemu(int kod)
 {
     throw EBrakKopii(QStringLiteral("Brak miejsca na dysku na kopię bazy danych do aktualizacji: potrzeba "
                                     "%1, wolne %2 (folder %3).\nPowód podany przez system: %4.")
-                         .arg(TekstRozmiaru(potrzeba), TekstRozmiaru(WolneMiejsce(folder)),
+                         .arg(TekstRozmiaru(potrzeba), TekstRozmiaru(WolneMiejsceNaDysku(folder)),
                               QDir::toNativeSeparators(folder), powodSystemu(kod)));
 }
 
@@ -196,7 +196,7 @@ void UtworzKopieDoAktualizacji(const QString& baza)
         brakPrawa(folder, errno);
     // The copy, and room for what the steps add to it.
     const qint64 potrzeba = qint64(s.st_size) + qint64(s.st_size) / 4;
-    const qint64 wolne = WolneMiejsce(folder);
+    const qint64 wolne = WolneMiejsceNaDysku(folder);
     if (wolne >= 0 && wolne < potrzeba)
         brakMiejsca(folder, potrzeba, ENOSPC);
     // Only this account reads the copy until it carries the original's owner and mode.

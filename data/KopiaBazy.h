@@ -79,7 +79,7 @@ void ZamiecKopieAktualizacji(const QString& baza);
 void UmiescKopieAktualizacji(const QString& baza);
 
 // Free space, in bytes, on the disk that holds the file or folder `sciezka`; -1 when unknown.
-qint64 WolneMiejsce(const QString& sciezka);
+qint64 WolneMiejsceNaDysku(const QString& sciezka);
 
 // A size for the user: "7,4 MB".
 QString TekstRozmiaru(qint64 bajty);
