@@ -3,8 +3,8 @@
 // started from, or the upgraded one once its copy was in place; the next start, a child process again,
 // checks the files as a start does and must finish the upgrade without a box (no step runs again after the
 // copy was in place), leaving every row and every counter as they were, a file the engine's validation
-// finds sound, and what the upgrade changed told once. All points run at once, each in a folder of its
-// own.
+// finds sound (as the kill left it, and after the next start), and what the upgrade changed told once.
+// All points run at once, each in a folder of its own.
 //
 // Each test lists its kill points and tries a few of them chosen at random, and prints the seed of the
 // choice. K7_PRZERWIJ_ZIARNO=<seed> tries the same points again; K7_PRZERWIJ_WSZYSTKIE=1 tries every
@@ -336,6 +336,8 @@ protected:
             const bool skonczyl = d->proces.waitForFinished(120000);
             d->zabity = d->proces.readAllStandardOutput();
             EXPECT_TRUE(skonczyl && d->proces.exitCode() == kodPrzerwania) << d->zabity.toStdString();
+            // The file as the kill left it, before any attachment could collect what it left behind.
+            EXPECT_EQ(walidacja(d->katalog.path()), QString()) << "the file the kill left";
             const auto [wersja, obraz] = stanBazy(d->katalog.path());
             naMiejscu.push_back(wersja == AktualnaWersjaBazy);
             EXPECT_EQ(obraz, naMiejscu.back() ? po : przed)
