@@ -377,6 +377,36 @@ TEST_F(Naprawa, ASecondDeskWaitsForTheFirstOnesCheckAndNeverChecksBesideIt)
     EXPECT_EQ(stanSprawdzenia(), std::make_pair(std::optional<int>(), 0));
 }
 
+// A start that finds another workstation's check under way waits for it detached, one lock timeout at a
+// time, then asks; "Ponów" waits once more, "Zakończ" ends the start without a check of its own.
+TEST_F(Naprawa, AStartBehindAnotherChecksWaitsTheLockTimeoutThenAsks)
+{
+    {
+        k7::db::Connection db(baza(), QStringLiteral("SYSDBA"), serwer->haslo());
+        db.execSql("UPDATE WERSJA_BAZY SET WERSJA = 43, PRZEBIEGI = DATEDIFF(SECOND FROM TIMESTAMP "
+                   "'2000-01-01 00:00:00' TO CURRENT_TIMESTAMP) WHERE ID = 3");
+    }
+    const auto przed = stanSprawdzenia();
+    std::vector<SprawdzenieBazy> sprawdzenia;
+    UstawPunktSprawdzenia([&](const SprawdzenieBazy& s) { sprawdzenia.push_back(s); });
+    k7test::ScriptedMessages boxes;
+    boxes->answer(k7::MessageButton::Retry);
+    boxes->answer(k7::MessageButton::Abort);
+    QElapsedTimer zegar;
+    zegar.start();
+    EXPECT_FALSE(start(*folder)) << "ended at the question";
+    const qint64 czekal = zegar.elapsed();
+    ASSERT_EQ(boxes->messages().size(), 2u);
+    for (const k7::MessageRecord& r : boxes->messages()) {
+        EXPECT_EQ(r.text, TekstSprawdzeniaInnego(2));
+        EXPECT_EQ(r.buttons, k7::MessageButton::Retry | k7::MessageButton::Abort);
+    }
+    EXPECT_GE(czekal, 2 * 2000);
+    EXPECT_LT(czekal, 2 * 2000 + 3000) << "a lock timeout at a time, not a wait without a limit";
+    EXPECT_TRUE(sprawdzenia.empty()) << "no check beside the other one";
+    EXPECT_EQ(stanSprawdzenia(), przed);
+}
+
 // A check under way whose workstation died with it (its mark long set, nobody attached) is taken over.
 TEST_F(Naprawa, ACheckLeftByADeadDeskIsTakenOver)
 {
