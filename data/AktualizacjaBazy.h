@@ -34,7 +34,8 @@
 // the lock timeout at a time (TekstAktualizacjiInnego); "Zakończ" there returns the version the database
 // records, below the current one.
 // A pass cut short leaves its mark (PrzerwanyPrzebieg), which the next pass clears; on a server the start
-// has had the engine check the database before (UtworzBazySerwera).
+// has turned it into a check of the database by the engine before (UtworzBazySerwera), which stays due
+// until a validation finds the database sound.
 
 #include <QString>
 

@@ -14,6 +14,7 @@
 
 #include "common/Util.h"
 #include "data/KopiaBazy.h"
+#include "data/NaprawaBazy.h"
 #include "data/WersjaBazy.h"
 #include "data/ZmianyZapisanych.h"
 #include "platform/dataset/DdlHook.h"
@@ -293,7 +294,8 @@ protected:
 
     // What the engine's own validation finds in the main database of `katalog` (nothing: empty). A killed
     // process may leave orphan back versions of records (space not yet given back, nothing pointing at it),
-    // which the engine counts as record level warnings, not damage: those alone are nothing.
+    // which the engine counts as record level warnings, not damage: warnings alone are nothing
+    // (OcenWalidacje, the rule the server's repair follows too).
     static QString walidacja(const QString& katalog)
     {
         const QString gfix = QStandardPaths::findExecutable("gfix");
@@ -307,12 +309,8 @@ protected:
         const QString wynik = QString::fromLocal8Bit(p.readAll()).trimmed();
         if (p.exitCode() != 0)
             return QStringLiteral("gfix %1: %2").arg(p.exitCode()).arg(wynik);
-        QStringList inne = wynik.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        inne.removeIf([](const QString& l) {
-            return l.trimmed() == QLatin1String("Summary of validation errors") ||
-                   l.trimmed().startsWith(QLatin1String("Number of record level warnings"));
-        });
-        return inne.isEmpty() ? QString() : wynik;
+        return OcenWalidacje(wynik.split(QLatin1Char('\n'), Qt::SkipEmptyParts)).bledy.isEmpty() ? QString()
+                                                                                                 : wynik;
     }
 
     // Runs every point at once: its killed child, started by `start` in the point's folder, then the next
