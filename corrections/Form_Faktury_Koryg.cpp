@@ -13,6 +13,7 @@
 #include "data/PodzialZaliczki.h"
 #include "data/StawkiVat.h"
 #include "data/TabelaStawek.h"
+#include "data/TozsamoscDokumentu.h"
 #include "data/Zaleznosci.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/DataSource.h"
@@ -496,6 +497,7 @@ bool TForm_Faktury_Koryg::CzytajKorygowana(const QString& numer, bool zaliczkowa
         return false;
     const auto f = [&](const char* n) { return F.fieldByName(QLatin1String(n)); };
     m_zaliczkowa = zaliczkowa;
+    m_tozsamoscKorygowanej = TozsamoscWiersza(F);
     m_poprzednia.clear();
     m_sprzedawca = f("ID_SPRZEDAWCY")->asString();
     m_kontrahent = f("ID_KONTRAHENTA")->asString();
@@ -967,6 +969,7 @@ Dokument TForm_Faktury_Koryg::DokumentKorekty() const
     NaglowekDokumentu& n = d.naglowek;
     n.numer = DB_Nr_f_koryg->text();
     n.nrKorygowanej = DB_Nr_faktury->text();
+    d.tozsamoscPodstawy = m_tozsamoscKorygowanej;
     n.dataWystawienia = CB_Data1->date();
     n.dataPlatnosci = CB_Data2->date();
     n.terminPlatnosci = ComboBox1->currentText();

@@ -18,6 +18,7 @@
 #include <QList>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -195,6 +196,7 @@ private:
     bool m_brutto = false;
     bool m_zaliczkowa = false;
     QString m_poprzednia;
+    std::optional<qint64> m_tozsamoscKorygowanej; // the corrected document's identity, read when begun
     std::vector<StawkaKorekty> m_stawki;
     std::vector<StawkaKorekty> RozniceZaliczki(const std::vector<LiniaKorekty>& linie) const;
     // The per-rate rows of the lines before this correction, and this correction's differences per rate.

@@ -8,6 +8,7 @@
 #include "data/DB_Engine_FireBird.h"
 #include "data/PoleceniaNot.h"
 #include "data/RepozytoriumDokumentow.h"
+#include "data/TozsamoscDokumentu.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Query.h"
@@ -260,7 +261,7 @@ bool TForm_Nota::btnNewClick(const QString& numerFaktury)
         noty.fieldByName(QStringLiteral("NR_FAKTURY"))->setAsString(pole(*d.Faktury, "NR_FAKTURY"));
         fakturaNoty = {pole(*d.Faktury, "NR_FAKTURY"),
                        d.Faktury->fieldByName(QStringLiteral("DATA_WYST"))->asDate(),
-                       pole(*d.Faktury, "ID_KONTRAHENTA")};
+                       pole(*d.Faktury, "ID_KONTRAHENTA"), TozsamoscWiersza(*d.Faktury)};
         numer_noty = numer;
         numer_zapisany.clear();
         noty.fieldByName(QStringLiteral("NR_NOTY"))->setAsString(numer_noty);

@@ -9,9 +9,11 @@
 #include "data/RozliczenieZaliczek.h"
 #include "data/SchemaBazy.h"
 #include "data/TabelaStawek.h"
+#include "data/TozsamoscDokumentu.h"
 #include "data/Uskryptysql.h"
 #include "data/WersjaBazy.h"
 #include "data/Zaleznosci.h"
+#include "data/ZapytanieSql.h"
 #include "data/ZmianyZapisanych.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/EngineFailure.h"
@@ -269,6 +271,7 @@ private:
         DB.clearMetadataCache();
     }
     int jednostkiZakupow();
+    int tozsamosci();
     void kopiujLogo();
     bool przebiegNaKopii();
     bool wMiejscuZamiastKopii();
@@ -1237,6 +1240,75 @@ void Lancuch::kroki()
         return 51;
     });
     cichy(51, 51, [&] { return jednostkiZakupow(); });
+    cichy(52, 52, [&] { return tozsamosci(); });
+}
+
+int Lancuch::tozsamosci()
+{
+    // A document is known by an identity a deletion never frees, so that what was begun from it sees the
+    // number given to another. One generator for every table: an identity also tells the families apart.
+    // Each statement tests what is there first. The rows stored so far are numbered in one transaction in a
+    // fixed order (table, number, place), from the highest identity given: a pass killed part way numbers
+    // them alike when it runs again. The generator then goes on past them.
+    const QString generator = QString::fromLatin1(GeneratorTozsamosci);
+    if (DB.selectValue(QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = :G"),
+                       {{QStringLiteral("G"), generator}})
+            .toInt() == 0)
+        ddl(QStringLiteral("CREATE SEQUENCE %1;").arg(generator));
+    QList<std::pair<QString, QString>> tabele; // table, number column
+    for (const auto& [tabela, numer] : TabeleZTozsamoscia())
+        if (jest(tabela))
+            tabele.append({tabela, numer});
+    for (const auto& [t, numer] : tabele) {
+        if (!kolumny(t).contains(QString::fromLatin1(KolumnaTozsamosci)))
+            ddl(QStringLiteral("ALTER TABLE %1 ADD ID_DOKUMENTU BIGINT;").arg(t));
+        // Every insert gets one, whichever path writes the row (the editors, the import, the old data).
+        ddl(QStringLiteral("CREATE OR ALTER TRIGGER TI_%1 FOR %1 ACTIVE BEFORE INSERT POSITION 0 AS BEGIN "
+                           "IF (NEW.ID_DOKUMENTU IS NULL) THEN NEW.ID_DOKUMENTU = NEXT VALUE FOR %2; END")
+                .arg(t, generator));
+    }
+    DB.clearMetadataCache();
+    qint64 najwyzsza = 0;
+    DB.startTransaction(k7::db::Connection::Isolation::ReadCommitted);
+    try {
+        for (const auto& [t, numer] : tabele)
+            if (const auto w = WierszZapytania(
+                    DB, QStringLiteral("SELECT COALESCE(MAX(ID_DOKUMENTU), 0) FROM %1").arg(t), {}, 1))
+                najwyzsza = std::max(najwyzsza, (*w)[0].toLongLong());
+        for (const auto& [t, numer] : tabele) {
+            const std::optional<QVariantList> w = WierszZapytania(
+                DB,
+                QStringLiteral("EXECUTE BLOCK (OD BIGINT = ?) RETURNS (N BIGINT) AS "
+                               "DECLARE K CHAR(8) CHARACTER SET OCTETS; BEGIN N = OD; "
+                               "FOR SELECT RDB$DB_KEY FROM %1 WHERE ID_DOKUMENTU IS NULL "
+                               "ORDER BY %2, RDB$DB_KEY INTO :K DO BEGIN N = N + 1; "
+                               "UPDATE %1 SET ID_DOKUMENTU = :N WHERE RDB$DB_KEY = :K; END SUSPEND; END")
+                    .arg(t, numer),
+                {najwyzsza}, 1);
+            if (w)
+                najwyzsza = (*w)[0].toLongLong();
+        }
+        DB.commit();
+    } catch (...) {
+        if (DB.inTransaction())
+            DB.rollback();
+        throw;
+    }
+    const qint64 biezaca =
+        DB.selectValue(QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(generator)).toLongLong();
+    if (biezaca < najwyzsza)
+        DB.selectValue(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE")
+                           .arg(generator)
+                           .arg(najwyzsza - biezaca));
+    // Found by it, and given once.
+    for (const auto& [t, numer] : tabele) {
+        const QString indeks = QStringLiteral("UQ_%1_ID_DOK").arg(t);
+        if (DB.selectValue(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = :N"),
+                           {{QStringLiteral("N"), indeks}})
+                .toInt() == 0)
+            ddl(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (ID_DOKUMENTU);").arg(indeks, t));
+    }
+    return 53;
 }
 
 int Lancuch::jednostkiZakupow()

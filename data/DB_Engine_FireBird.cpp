@@ -34,7 +34,7 @@ const char* const PozycjaFaktury =
 QStringList PolaFaktury()
 {
     return QStringList{QStringLiteral("NR_FAKTURY")} + Pola(NaglowekFaktury) +
-           Pola("LICZOD KURSZ ZDARZENIE KOL PRZELICZNIK");
+           Pola("LICZOD KURSZ ZDARZENIE KOL PRZELICZNIK ID_DOKUMENTU");
 }
 QStringList PolaListyFaktur()
 {
@@ -49,7 +49,7 @@ QStringList PolaZaliczkowej()
 {
     return QStringList{QStringLiteral("NR_F_ZAL")} + Pola(NaglowekFaktury) +
            QStringList{QStringLiteral("NR_POD"), QStringLiteral("KONCOWA"), QStringLiteral("KURSZ"),
-                       QStringLiteral("PRZELICZNIK")};
+                       QStringLiteral("PRZELICZNIK"), QStringLiteral("ID_DOKUMENTU")};
 }
 QStringList PolaPozycji(const char* klucz)
 {

@@ -101,6 +101,12 @@ struct Dokument
     std::vector<SumaStawki> sumy; // per rate, in the order the rates first appear in the lines
     // A corrective invoice: its differences per rate as it states them (KORYG_STAWKI), in its currency.
     std::vector<SumaStawki> roznice;
+    // ID_DOKUMENTU of its stored header (data/TozsamoscDokumentu); none for a document not stored yet.
+    std::optional<qint64> tozsamosc;
+    // The identity of the stored document it was begun from, read when it was begun: a correction's corrected
+    // document, an advance's or final settlement's previous member. Its save refuses when that number now
+    // holds another identity. None: not begun from a stored one, nothing is compared.
+    std::optional<qint64> tozsamoscPodstawy;
 
     bool operator==(const Dokument&) const = default;
 };

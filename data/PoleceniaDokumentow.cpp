@@ -5,6 +5,7 @@
 #include "data/OdnowaLancucha.h"
 #include "data/RepozytoriumDokumentow.h"
 #include "data/TabelaStawek.h"
+#include "data/TozsamoscDokumentu.h"
 #include "data/Zaleznosci.h"
 #include "data/ZapisWTransakcji.h"
 #include "data/ZapytanieSql.h"
@@ -50,14 +51,16 @@ void ZablokujWskazanaFakture(k7::db::Connection& db, const WskazanaFaktura& f, c
     if (ZablokujFakture(db, f.numer) == 0)
         throw OdmowaZapisu(TekstBrakuFaktury(f.numer, co, false));
     const std::optional<QVariantList> w = WierszZapytania(
-        db, QStringLiteral("SELECT DATA_WYST, ID_KONTRAHENTA FROM FAKTURY WHERE NR_FAKTURY = ?"), {f.numer},
-        2);
+        db,
+        QStringLiteral("SELECT DATA_WYST, ID_KONTRAHENTA, ID_DOKUMENTU FROM FAKTURY WHERE NR_FAKTURY = ?"),
+        {f.numer}, 3);
     if (!w)
         throw OdmowaZapisu(TekstBrakuFaktury(f.numer, co, false));
+    // The identity decides; date and buyer are compared for an invoice read without one.
+    const bool innaTozsamosc = f.tozsamosc && Tozsamosc((*w)[2]) != f.tozsamosc;
     const bool innaData = f.dataWystawienia.isValid() && (*w)[0].toDate() != f.dataWystawienia;
-    const bool innyKontrahent =
-        !f.kontrahent.isEmpty() && (*w)[1].toString().trimmed() != f.kontrahent.trimmed();
-    if (innaData || innyKontrahent)
+    const bool innyKontrahent = !f.kontrahent.isEmpty() && (*w)[1].toString().trimmed() != f.kontrahent.trimmed();
+    if (innaTozsamosc || innaData || innyKontrahent)
         throw OdmowaZapisu(TekstBrakuFaktury(f.numer, co, true));
 }
 

@@ -16,24 +16,27 @@
 #include "data/ZapisWTransakcji.h"
 
 #include <utility>
+#include <optional>
 
 namespace k7::db {
 class Connection;
 }
 enum class Rodzina; // data/Dokument.h
 
-// The invoice a document is written for, as the dialog read it when it was opened. An empty date or
-// buyer is not compared.
+// The invoice a document is written for, as the dialog read it when it was opened. An empty date, buyer
+// or identity is not compared.
 struct WskazanaFaktura
 {
     QString numer;
     QDate dataWystawienia;
     QString kontrahent;
+    std::optional<qint64> tozsamosc; // its ID_DOKUMENTU (data/TozsamoscDokumentu)
 };
 
 // Takes FAKTURY's row of f.numer for the caller's transaction (waiting the lock timeout at most) and
 // refuses (OdmowaZapisu, naming the number and what was not stored) when it is gone, or when it now holds
-// another invoice than the one read. `co` names what was being stored, e.g. "dowód wpłaty KP 3/06/2024/KP".
+// another invoice than the one read (another identity, whatever its figures). `co` names what was being
+// stored, e.g. "dowód wpłaty KP 3/06/2024/KP".
 void ZablokujWskazanaFakture(k7::db::Connection& db, const WskazanaFaktura& f, const QString& co);
 
 // A cash receipt as its dialog typed it.

@@ -8,6 +8,7 @@
 #include "data/OdnowaLancucha.h"
 #include "data/PodzialZaliczki.h"
 #include "data/TabelaStawek.h"
+#include "data/TozsamoscDokumentu.h"
 #include "data/Zaleznosci.h"
 #include "data/ZapytanieSql.h"
 #include "platform/dataset/Connection.h"
@@ -737,6 +738,9 @@ std::optional<Dokument> RepozytoriumDokumentow::Wczytaj(Rodzina rodzina, const Q
             if (!q.next())
                 return std::nullopt;
             d.naglowek = NaglowekZWiersza(q.record(), t, rodzina);
+            const QSqlRecord r = q.record();
+            if (r.indexOf(QString::fromLatin1(KolumnaTozsamosci)) >= 0)
+                d.tozsamosc = Tozsamosc(r.value(QString::fromLatin1(KolumnaTozsamosci)));
         }
         const QString sql =
             QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY LP").arg(t.pozycje, t.kolumnaNumeru);
@@ -1042,6 +1046,9 @@ void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& dokument)
                     QStringLiteral("Dokument %1 już nie istnieje: został w międzyczasie usunięty na innym "
                                    "stanowisku.\nNie zapisano: korekta %2.")
                         .arg(dokument.naglowek.nrKorygowanej.trimmed(), dokument.naglowek.numer));
+            // Under that lock: the number may have been freed and given to another document meanwhile.
+            SprawdzTozsamosc(m_db, dokument.naglowek.nrKorygowanej, dokument.tozsamoscPodstawy,
+                             QStringLiteral("korekta %1").arg(dokument.naglowek.numer.trimmed()));
         }
         if (dokument.rodzina != Rodzina::Zaliczkowa || !dokument.naglowek.nrPoprzedniej.trimmed().isEmpty())
             SprawdzNowyCzlon(m_db, dokument);
@@ -1422,6 +1429,13 @@ WynikZapisu RepozytoriumDokumentow::ZapiszNumerowany(Dokument d, const Numeracja
                     kluczZajety = numer;
                 throw;
             }
+        } else if (nowy) {
+            // Another document written over the stored one, as the user agreed: what was begun from that
+            // one was not begun from this.
+            Polecenie(m_db,
+                      QStringLiteral("UPDATE %1 SET ID_DOKUMENTU = NEXT VALUE FOR %2 WHERE %3 = ?")
+                          .arg(t.naglowki, QString::fromLatin1(GeneratorTozsamosci), t.kolumnaNumeru),
+                      {numer});
         }
         // A number of the pattern at or above the counter (typed by hand, here or on another desk): the
         // counter goes past it, or a later proposal would meet it.

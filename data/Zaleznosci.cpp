@@ -3,6 +3,7 @@
 #include "data/Korekty.h"
 #include "data/OdnowaLancucha.h"
 #include "data/RepozytoriumDokumentow.h"
+#include "data/TozsamoscDokumentu.h"
 #include "data/ZapisWTransakcji.h"
 #include "data/ZapytanieSql.h"
 #include "platform/dataset/Connection.h"
@@ -424,6 +425,7 @@ void SprawdzNowyCzlon(Connection& db, const Dokument& d)
                 throw OdmowaZapisu(QStringLiteral("Faktura zaliczkowa %1 już nie istnieje: została w międzyczasie "
                                                   "usunięta na innym stanowisku.\nNie zapisano: faktura %2.")
                                        .arg(pod, nr));
+            SprawdzTozsamosc(db, pod, d.tozsamoscPodstawy, QStringLiteral("faktura %1").arg(nr));
         }
         if (d.naglowek.koncowa == 1 || d.pozycje.empty())
             return;

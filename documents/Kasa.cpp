@@ -8,6 +8,7 @@
 #include "data/OdnowaLancucha.h"
 #include "data/PoleceniaDokumentow.h"
 #include "data/RepozytoriumDokumentow.h"
+#include "data/TozsamoscDokumentu.h"
 #include "data/ZapytanieSql.h"
 #include "documents/DrukDokumentow.h"
 #include "documents/KP.h"
@@ -225,7 +226,7 @@ void TDlg_Kasa::PrzygotujKP()
         // 3-4.
         edtNumer->setText(pole(f, "NR_FAKTURY"));
         m_faktura = {pole(f, "NR_FAKTURY"), f.fieldByName(QStringLiteral("DATA_WYST"))->asDate(),
-                     pole(f, "ID_KONTRAHENTA")};
+                     pole(f, "ID_KONTRAHENTA"), TozsamoscWiersza(f)};
         ED_Numer->setText(numer_faktury(n.fieldByName(QStringLiteral("NR_KP"))->asInteger(),
                                         QDate::currentDate(), pole(n, "FORMAT")) +
                           QStringLiteral("/KP"));

@@ -3,6 +3,8 @@
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/PoleceniaDokumentow.h"
+#include "data/TozsamoscDokumentu.h"
+#include "data/ZapisWTransakcji.h"
 #include "documents/DrukDokumentow.h"
 #include "documents/WydanieDruk.h"
 #include "platform/dataset/Field.h"
@@ -148,7 +150,7 @@ void TForm_Wydanie::FormShow()
         k7::db::Table& f = *e.Faktury;
         DB_Numer->setText(Numer());
         m_faktura = {Numer(), f.fieldByName(QStringLiteral("DATA_WYST"))->asDate(),
-                     f.fieldByName(QStringLiteral("ID_KONTRAHENTA"))->asString()};
+                     f.fieldByName(QStringLiteral("ID_KONTRAHENTA"))->asString(), TozsamoscWiersza(f)};
         for (k7::db::Table* t : {e.Sprzedawcy, e.Kontrahenci})
             if (!t->isActive())
                 t->open();

@@ -99,6 +99,8 @@ Dokument DokumentEdytora(const TTabWystaw& o, RodzinaZapisu rodzina, const Ustal
         n.kursZ = o.data_kursu;
     if (rodzina == RodzinaZapisu::Zaliczkowa) {
         n.nrPoprzedniej = o.edtPoprzedniaFktZal->text();
+        if (!n.nrPoprzedniej.isEmpty() && n.nrPoprzedniej == o.poprzedniaWybrana)
+            d.tozsamoscPodstawy = o.tozsamoscPoprzedniej;
         // The registers take a final settlement with what it adds to its chain's earlier advances.
         n.koncowa = o.rozliczenie_zaliczek ? 1 : 0;
     }

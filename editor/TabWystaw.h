@@ -239,6 +239,10 @@ public:
     bool wczytywanie_kopii = false;
     bool flaga_wydruku = false;
     QLineEdit* edtPoprzedniaFktZal = nullptr;
+    // The previous advance picked for a new one, with its identity as read then; the save compares it while
+    // edtPoprzedniaFktZal still names that number.
+    QString poprzedniaWybrana;
+    std::optional<qint64> tozsamoscPoprzedniej;
 
     // Working values of the editor's handlers.
     bool edytor_polaczony = false;

@@ -416,6 +416,8 @@ void TTabWystaw::btnNowaClick(QObject* Sender)
     CB_Kontrahenci->setEditText(QString());
     CB_Towary->setEditText(QString());
     edtPoprzedniaFktZal->clear();
+    poprzedniaWybrana.clear();
+    tozsamoscPoprzedniej.reset();
     ED_Wplacono2->setVisible(false);
     ED_Wplacono2->setText(QStringLiteral("0"));
     ED_Zamowienie->clear();

@@ -440,6 +440,9 @@ void WczytajZaliczkowa(TTabWystaw& t, const QString& numer)
     t.checkWplacono->setChecked(true);
     // 10.
     t.edtPoprzedniaFktZal->setText(poprzednia);
+    // A stored advance was not begun here: what builds on it keeps it (its previous member stays).
+    t.poprzedniaWybrana.clear();
+    t.tozsamoscPoprzedniej.reset();
 }
 
 // The stored lines of a pro forma, export or purchase document into the working lines, then its paid

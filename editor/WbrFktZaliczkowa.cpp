@@ -3,6 +3,7 @@
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/PodzialZaliczki.h"
+#include "data/TozsamoscDokumentu.h"
 #include "editor/TabWystaw.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
@@ -218,6 +219,8 @@ void TfrDlgWbrFktZaliczkowa::KopiujFakture(bool koncowa)
     o.ED_Wplacono2->setText(QStringLiteral("0"));
     wybrany_numer = numer;
     o.edtPoprzedniaFktZal->setText(wybrany_numer);
+    o.poprzedniaWybrana = numer;
+    o.tozsamoscPoprzedniej = TozsamoscWiersza(*fz);
     o.ED_Wplacono2->setVisible(true);
 
     const auto pole = [fz](const char* n) { return fz->fieldByName(QLatin1String(n)); };

@@ -21,6 +21,7 @@
 #include "data/OdnowaLancucha.h"
 #include "data/RepozytoriumDokumentow.h"
 #include "data/TabelaStawek.h"
+#include "data/TozsamoscDokumentu.h"
 #include "platform/dataset/Query.h"
 #include "platform/report/Renderer.h"
 #include "platform/system/Formats.h"
@@ -65,14 +66,7 @@ protected:
              "'1000009031214452', 'Anna Żak', 1)");
         exec("INSERT INTO KONTRAHENCI (IDENT, FIRMA, ULICA, KOD, MIEJSCOWOSC, NIP) VALUES ('KLIENT', "
              "'Zakład Ślusarski Gęś i Syn', 'ul. Długa 1', '31-147', 'Kraków', '525-111-22-33')");
-        exec("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, "
-             "BRUTTO, "
-             "DATA_WYST, DATA_PL, DATA_SP, TERMIN_PL, FORMA_PL, MIEJSCE_WYST, WALUTA, LICZOD) VALUES "
-             "('12/03/2024', 'FIRMA', 'KLIENT', 0, 250, 42.5, 292.5, '2024-03-05', '2024-03-19', "
-             "'2024-03-04', '14 dni', 'przelewem', 'Kraków', 'PLN', 'netto')");
-        linia(1, "Śruba M8 ocynkowana", 10, 10, "23");
-        linia(2, "Nakrętka „M8”", 4, 25, "8");
-        linia(3, "Usługa montażu", 1, 50, "23");
+        wystawFakture();
         for (k7::db::Table* t : {e()->Sprzedawcy, e()->Kontrahenci, e()->Faktury, e()->Numeracje})
             t->refresh();
         k = &Korekty(*o).FormaKorekty();
@@ -98,6 +92,18 @@ protected:
         return val(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela).toUtf8()).toInt();
     }
     int licznik() { return val("SELECT NRFAKTURYKOR FROM NUMERACJE WHERE ID_NUMERACJI = 1").toInt(); }
+    // The three-line invoice 12/03/2024; `usluga` names its third line.
+    void wystawFakture(const char* usluga = "Usługa montażu")
+    {
+        exec("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, "
+             "BRUTTO, "
+             "DATA_WYST, DATA_PL, DATA_SP, TERMIN_PL, FORMA_PL, MIEJSCE_WYST, WALUTA, LICZOD) VALUES "
+             "('12/03/2024', 'FIRMA', 'KLIENT', 0, 250, 42.5, 292.5, '2024-03-05', '2024-03-19', "
+             "'2024-03-04', '14 dni', 'przelewem', 'Kraków', 'PLN', 'netto')");
+        linia(1, "Śruba M8 ocynkowana", 10, 10, "23");
+        linia(2, "Nakrętka „M8”", 4, 25, "8");
+        linia(3, usluga, 1, 50, "23");
+    }
     void linia(int lp, const char* nazwa, double ilosc, double cena, const char* vat)
     {
         const double n = ilosc * cena, v = n * QString::fromLatin1(vat).toDouble() / 100;
@@ -430,6 +436,41 @@ TEST_F(Korekta, ACorrectionOfAnInvoiceDeletedMeanwhileIsNotStored)
     EXPECT_EQ(licznik(), 1) << "no number is taken";
     EXPECT_FALSE(db->inTransaction());
     EXPECT_TRUE(k->isVisible());
+}
+
+// The invoice is deleted while the correction is open and another is issued under its number, the very same
+// figures or other goods of the same amounts: the correction is not stored against it, whatever the figures,
+// and a box names the number. The new invoice owes what it states.
+TEST_F(Korekta, ACorrectionOfAnInvoiceWhoseNumberWasGivenToAnotherIsRefusedWhateverTheFigures)
+{
+    std::vector<std::unique_ptr<TForm_Faktury_Koryg>> edytory; // each case begins in an editor of its own
+    for (const char* usluga : {"Usługa montażu", "Konsultacja"}) {
+        SCOPED_TRACE(usluga);
+        edytory.push_back(drugiEdytor());
+        k = edytory.back().get();
+        popraw();
+        exec("DELETE FROM WYST_POZYCJE WHERE NR_FAKTURY = '12/03/2024'");
+        exec("DELETE FROM FAKTURY WHERE NR_FAKTURY = '12/03/2024'");
+        wystawFakture(usluga);
+        EXPECT_FALSE(k->btnZapiszClick(k->btnZapisz));
+        ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join(" | ").toStdString();
+        EXPECT_EQ(boxes->texts()[0], TekstInnejTozsamosci("12/03/2024", "korekta " + numer(1)));
+        EXPECT_EQ(ile("FAKTURY_KORYG"), 0);
+        EXPECT_EQ(ile("WYST_POZYCJE_KORYG"), 0);
+        EXPECT_EQ(ile("KORYG_STAWKI"), 0);
+        EXPECT_EQ(licznik(), 1) << "no number is taken";
+        EXPECT_NEAR(val("SELECT POZOSTALO_KP FROM V_NALEZNOSCI WHERE NR_DOKUMENTU = '12/03/2024'").toDouble(),
+                    292.5, 1e-9)
+            << "the new invoice owes its whole gross";
+        EXPECT_FALSE(db->inTransaction());
+        boxes->clear();
+    }
+    // Begun from the invoice stored now, as the list shows it, the correction is stored.
+    e()->Faktury->refresh();
+    k = &Korekty(*o).FormaKorekty();
+    popraw();
+    EXPECT_TRUE(k->btnZapiszClick(k->btnZapisz)) << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(ile("FAKTURY_KORYG"), 1);
 }
 
 TEST_F(Korekta, AFurtherCorrectionStartsFromTheStateTheEarlierOneLeft)

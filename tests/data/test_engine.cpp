@@ -24,10 +24,10 @@ TEST_F(EngineTest, OpensEveryTableWithItsFieldList)
 {
     const Lista stale[] = {
         {"Kontrahenci", 31},      {"Towary", 12},
-        {"Faktury", 30},          {"Wyst_pozycje", 14},
+        {"Faktury", 31},          {"Wyst_pozycje", 14},
         {"Faktury_koryg", 10},    {"Wyst_pozycje_koryg", 13},
         {"Faktury_expo", 15},     {"Wyst_pozycje_expo", 12},
-        {"Faktury_zal", 29},      {"Wyst_pozycje_zal", 14},
+        {"Faktury_zal", 30},      {"Wyst_pozycje_zal", 14},
         {"Faktury_proforma", 26}, {"Wyst_pozycje_proforma", 14},
         {"pozycje", 17},          {"stawkiVAT", 9},
         {"Pozycje_Kor", 15},      {"pozycje_expo", 18},

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -29,6 +30,14 @@
 using k7test::FolderZBazami;
 
 namespace {
+
+// A stored document as written: its identity is the database's.
+std::optional<Dokument> Tresc(std::optional<Dokument> d)
+{
+    if (d)
+        d->tozsamosc.reset();
+    return d;
+}
 
 class RepozytoriumTest : public ::testing::Test
 {
@@ -162,6 +171,7 @@ TEST_F(RepozytoriumTest, EveryFamilyIsReadBackAsWritten)
     repo.ustawPozycjiWBloku(16); // as through a server
     // The advance the final settlement names as its previous member: a final of no stored chain is refused.
     db().execSql(QStringLiteral("INSERT INTO FAKTURY_ZAL (NR_F_ZAL) VALUES ('1/ZAL/2025')"));
+    std::set<qint64> tozsamosci;
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.licznik);
         const Dokument d = Dokument_(p.rodzina, QStringLiteral("7/03/2025"), p.linie);
@@ -175,7 +185,13 @@ TEST_F(RepozytoriumTest, EveryFamilyIsReadBackAsWritten)
         for (size_t i = 0; i < d.pozycje.size(); ++i)
             EXPECT_EQ(wczytany->pozycje[i], d.pozycje[i]) << "line " << i + 1;
         EXPECT_EQ(wczytany->sumy, d.sumy);
-        EXPECT_EQ(*wczytany, d);
+        // The header's identity is the database's: one no other document of any family was given (purchases,
+        // which nothing builds on, have none).
+        if (p.rodzina != Rodzina::Zakupowa) {
+            ASSERT_TRUE(wczytany->tozsamosc);
+            EXPECT_TRUE(tozsamosci.insert(*wczytany->tozsamosc).second);
+        }
+        EXPECT_EQ(Tresc(wczytany), d);
     }
     // The same number in another family is that family's; one family's number is found in the others.
     EXPECT_EQ(repo.TabelaSprzedazyZNumerem(QStringLiteral("7/03/2025")), QStringLiteral("FAKTURY"));
@@ -301,7 +317,7 @@ TEST_F(RepozytoriumTest, WritingOverAStoredDocumentReplacesItsLinesAndKeepsTheCo
     d.sumy = TabelaDokumentu(d).wiersze;
     repo.Zapisz(d, 1, QStringLiteral("AKTUALNY_NUMER"));
     EXPECT_EQ(licznik("AKTUALNY_NUMER"), po);
-    EXPECT_EQ(repo.Wczytaj(Rodzina::Faktura, d.naglowek.numer), d);
+    EXPECT_EQ(Tresc(repo.Wczytaj(Rodzina::Faktura, d.naglowek.numer)), d);
     EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt(), 1);
 }
 
@@ -348,7 +364,7 @@ TEST_F(RepozytoriumTest, BlocksWriteTheSameRowsAsOneStatementEach)
             p.vat = QStringLiteral("23");
         d.sumy = TabelaDokumentu(d).wiersze;
         repo.Zapisz(d, 1, QStringLiteral("AKTUALNY_NUMER"));
-        EXPECT_EQ(repo.Wczytaj(Rodzina::Faktura, d.naglowek.numer), d);
+        EXPECT_EQ(Tresc(repo.Wczytaj(Rodzina::Faktura, d.naglowek.numer)), d);
         EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE")).toInt(), 3);
         ASSERT_EQ(d.sumy.size(), 1u);
         stawkiJak(d);
@@ -829,6 +845,8 @@ TEST_F(RepozytoriumTest, AStoredNumberIsWrittenOverOnlyInTheVersionTheUserAgreed
         repo.Zapisz(Eksportowa(numer, QStringLiteral("B")));
         if (p.licznikPodniesiony)
             db().execSql(QStringLiteral("UPDATE NUMERACJE SET NRFAKTURYEXPO = 8 WHERE ID_NUMERACJI = 1"));
+        const std::optional<qint64> tozsamoscB = repo.Wczytaj(Rodzina::Eksportowa, numer)->tozsamosc;
+        ASSERT_TRUE(tozsamoscB);
         NumeracjaZapisu n = NumeracjaEksportu(7);
         if (p.zgoda)
             n.nadpiszWersje = repo.WersjaNaglowka(Rodzina::Eksportowa, numer);
@@ -852,12 +870,16 @@ TEST_F(RepozytoriumTest, AStoredNumberIsWrittenOverOnlyInTheVersionTheUserAgreed
             EXPECT_EQ(w->numer, numer);
             EXPECT_EQ(waga(numer), QStringLiteral("A:Śruby A"));
             EXPECT_EQ(licznik("NRFAKTURYEXPO"), 8) << "the counter goes past the number written over";
+            EXPECT_NE(repo.Wczytaj(Rodzina::Eksportowa, numer)->tozsamosc, tozsamoscB)
+                << "another document written over it is another";
             break;
         case Wynik::Odmowa:
             EXPECT_FALSE(w);
             EXPECT_EQ(waga(numer),
                       p.zmienionyPotem ? QStringLiteral("B2:Śruby B2") : QStringLiteral("B:Śruby B"));
             EXPECT_EQ(licznik("NRFAKTURYEXPO"), 7);
+            EXPECT_EQ(repo.Wczytaj(Rodzina::Eksportowa, numer)->tozsamosc, tozsamoscB)
+                << "a save over a stored document keeps its identity";
             break;
         case Wynik::Przenumerowany:
             ASSERT_TRUE(w);

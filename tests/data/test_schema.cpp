@@ -103,11 +103,12 @@ TEST_F(Schemat, FirstStartCreatesThreeDatabasesAndTheChainRaisesThemToTheCurrent
 
     EXPECT_EQ(posortowane(DB->tableNames()), posortowane(wszystkieTabele));
     EXPECT_EQ(posortowane(DB->viewNames()), posortowane(wszystkieWidoki));
-    EXPECT_EQ(kolumny(*DB, "FAKTURY").size(), 32); // ZAPLACONA_ZRODLO: who set the paid flag
+    // ZAPLACONA_ZRODLO: who set the paid flag; ID_DOKUMENTU: each header's identity.
+    EXPECT_EQ(kolumny(*DB, "FAKTURY").size(), 33);
     EXPECT_EQ(kolumny(*DB, "KONTRAHENCI").size(), 31);
     EXPECT_EQ(kolumny(*DB, "NUMERACJE").size(), 14);
-    EXPECT_EQ(kolumny(*DB, "FAKTURY_EXPO").size(), 15);
-    EXPECT_EQ(kolumny(*DB, "FAKTURY_ZAL").size(), 29);
+    EXPECT_EQ(kolumny(*DB, "FAKTURY_EXPO").size(), 16);
+    EXPECT_EQ(kolumny(*DB, "FAKTURY_ZAL").size(), 30);
     EXPECT_EQ(kolumny(*DB, "SPRZEDAWCY").size(), 26);
     EXPECT_EQ(kolumna("NUMERACJE", "AKTUALNY_NUMER").typeName, "BIGINT");
     // The views' columns are a format shared with the printouts.

@@ -547,12 +547,16 @@ TEST_F(Kasa, AReceiptForAnInvoiceAnotherDeskDeletedOrReissuedIsRefusedAndStoresN
     {
         const char* opis;
         bool wToku;
-        bool nowaPodNumerem;
+        const char* nowaPodNumerem; // the buyer and date of the invoice issued under the number; none: none
         const char* tekst;
     };
-    for (const Przypadek& p : {Przypadek{"deleted", false, false, "już nie istnieje"},
-                              Przypadek{"deletion under way", true, false, "już nie istnieje"},
-                              Przypadek{"number reissued", false, true, "należy teraz do innej faktury"}}) {
+    for (const Przypadek& p : {Przypadek{"deleted", false, nullptr, "już nie istnieje"},
+                               Przypadek{"deletion under way", true, nullptr, "już nie istnieje"},
+                               Przypadek{"number reissued", false, "'O''Brien', 0, 50, '2024-06-20'",
+                                         "należy teraz do innej faktury"},
+                               // The same buyer, date and amount: another invoice all the same.
+                               Przypadek{"number reissued alike", false, "'KLIENT', 0, 1000, '2024-06-01'",
+                                         "należy teraz do innej faktury"}}) {
         SCOPED_TRACE(p.opis);
         if (val("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = '1/06/2024'").toInt() == 0)
             faktura("1/06/2024", "KLIENT", "2024-06-01", "2024-06-10", 1000, "zł");
@@ -566,10 +570,12 @@ TEST_F(Kasa, AReceiptForAnInvoiceAnotherDeskDeletedOrReissuedIsRefusedAndStoresN
             {QStringLiteral("DELETE FROM WYST_POZYCJE WHERE NR_FAKTURY = '1/06/2024'"), {}},
             {QStringLiteral("DELETE FROM FAKTURY WHERE NR_FAKTURY = '1/06/2024'"), {}}};
         if (p.nowaPodNumerem)
-            polecenia.push_back({QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, "
-                                                "RODZAJ, BRUTTO, DATA_WYST, ZAPLACONA) VALUES ('1/06/2024', "
-                                                "'FIRMA', 'O''Brien', 0, 50, '2024-06-20', 1)"),
-                                 {}});
+            polecenia.push_back(
+                {QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, "
+                                "RODZAJ, BRUTTO, DATA_WYST, ZAPLACONA) VALUES ('1/06/2024', "
+                                "'FIRMA', %1, 1)")
+                     .arg(QString::fromUtf8(p.nowaPodNumerem)),
+                 {}});
         k7test::InneStanowisko inny(db->database(), polecenia, p.wToku ? 300 : 0);
         if (!p.wToku)
             ASSERT_EQ(inny.zaczekaj(), "");

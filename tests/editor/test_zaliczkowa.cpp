@@ -11,6 +11,7 @@
 #include "data/Dokument.h"
 #include "data/Numeracja.h"
 #include "data/PodzialZaliczki.h"
+#include "data/TozsamoscDokumentu.h"
 #include "editor/WbrFktZaliczkowa.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
@@ -489,6 +490,44 @@ TEST_F(Zaliczkowa, AnInvoiceDeletedMeanwhileIsRefused)
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_EQ(dlg->lstWybierzFakture->count(), 2);
     EXPECT_TRUE(Zakladka<TTabWystaw>(*w()).edtPoprzedniaFktZal->text().isEmpty());
+}
+
+// The advance picked for a continuation is deleted on another desk and its number given to an advance of
+// another order: the continuation is not stored naming it (one chain of two orders), and a box names the
+// number. Nothing of the other order changes.
+TEST_F(Zaliczkowa, AContinuationOfAnAdvanceWhoseNumberWasGivenToAnotherOrderIsRefused)
+{
+    const auto linia = [this](const char* nazwa, double netto, const char* vat) {
+        const double v = netto * QString::fromLatin1(vat).toDouble() / 100;
+        exec(
+            "INSERT INTO WYST_POZYCJE_ZAL (NR_F_ZAL, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, KWOTAVAT, "
+            "BRUTTO, WYDANO) VALUES ('3/ZAL', 1, :N, 1, :VAT, 'szt.', :NETTO, :NETTO, :V, :B, 0)",
+            {{"N", QString::fromUtf8(nazwa)}, {"VAT", vat}, {"NETTO", netto}, {"V", v}, {"B", netto + v}});
+    };
+    linia("Maszyna", 1000, "23");
+    e()->Faktury_zal->refresh();
+    wybierz(1, QStringLiteral("3/ZAL"));
+    ASSERT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
+    ASSERT_EQ(Zakladka<TTabWystaw>(*w()).edtPoprzedniaFktZal->text(), "3/ZAL");
+
+    exec("DELETE FROM WYST_POZYCJE_ZAL WHERE NR_F_ZAL = '3/ZAL'");
+    exec("DELETE FROM FAKTURY_ZAL WHERE NR_F_ZAL = '3/ZAL'");
+    zaliczka("3/ZAL", "", 300, 1860);
+    linia("Usługa", 2000, "8");
+
+    Zakladka<TTabWystaw>(*w()).ED_NrFaktury->setText(QStringLiteral("4/03/2024/ZAL"));
+    Zakladka<TTabWystaw>(*w()).btnZapiszClick(Zakladka<TTabWystaw>(*w()).btnZapisz);
+    EXPECT_TRUE(boxes->texts().contains(TekstInnejTozsamosci("3/ZAL", "faktura 4/03/2024/ZAL")))
+        << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(db->selectValue("SELECT COUNT(*) FROM FAKTURY_ZAL WHERE NR_POD = '3/ZAL' OR NR_F_ZAL = "
+                              "'4/03/2024/ZAL'")
+                  .toInt(),
+              0);
+    EXPECT_EQ(
+        db->selectValue("SELECT COUNT(*) FROM WYST_POZYCJE_ZAL WHERE NR_F_ZAL = '4/03/2024/ZAL'").toInt(), 0);
+    EXPECT_DOUBLE_EQ(db->selectValue("SELECT WPLACONO FROM FAKTURY_ZAL WHERE NR_F_ZAL = '3/ZAL'").toDouble(),
+                     300);
+    EXPECT_FALSE(db->inTransaction());
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "data/PoleceniaNot.h"
 #include "data/RepozytoriumDokumentow.h"
 #include "data/TabelaStawek.h"
+#include "data/TozsamoscDokumentu.h"
 #include "data/Zaleznosci.h"
 #include "data/ZapisWTransakcji.h"
 #include "platform/dataset/Connection.h"
@@ -343,6 +344,17 @@ TEST_F(Wyscigi, TwoDesksOnOneChainNeverBothWinAndLeaveTheBooksAsARenewalStatesTh
     const auto F = [](const QString& r) { return QStringLiteral("F/%1").arg(r); };
     const auto K = [](const QString& r, int i) { return QStringLiteral("%1/K/%2").arg(i).arg(r); };
     const auto Z = [](const QString& r, int i) { return QStringLiteral("%1/Z/%2").arg(i).arg(r); };
+    // The identity of the document a correction or continuation was begun from, read as the round starts.
+    std::optional<qint64> podstawa;
+    const auto zPodstawa = [&](Dokument d) {
+        d.tozsamoscPodstawy = podstawa;
+        return d;
+    };
+    // The other desk deletes the document and issues another under its number (two saves, as a user does).
+    const auto wydajPonownie = [&](Connection& db, Rodzina rodzina, const QString& nr, double netto) {
+        Usun(db, rodzina, nr);
+        RepozytoriumDokumentow(db).ZapiszNumerowany(Sprzedaz(rodzina, nr, netto), {});
+    };
     const std::vector<Wyscig> wyscigi{
         {"an invoice saved with changed lines while its correction is saved",
          [&](Wyscigi& t, const QString& r) { t.zapisz(Sprzedaz(Rodzina::Faktura, F(r), 100)); },
@@ -452,6 +464,42 @@ TEST_F(Wyscigi, TwoDesksOnOneChainNeverBothWinAndLeaveTheBooksAsARenewalStatesTh
          // restated: the renewal's and the stored figures' checks tell.
          nullptr,
          {[&](const QString& r) { return Z(r, 1); }, [&](const QString& r) { return Z(r, 3); }}},
+        {"an invoice deleted and issued again alike while its correction is saved",
+         [&](Wyscigi& t, const QString& r) {
+             t.zapisz(Sprzedaz(Rodzina::Faktura, F(r), 100));
+             podstawa = TozsamoscSprzedazy(*t.db, F(r));
+         },
+         {[&](Connection& db, const QString& r, const Punkt&) {
+              wydajPonownie(db, Rodzina::Faktura, F(r), 100);
+          },
+          [&](Connection& db, const QString& r, const Punkt& p) {
+              ZapiszNowy(db, zPodstawa(Korekta(K(r, 1), F(r), 100, 80)), p);
+          }},
+         {false, true},
+         [&](Wyscigi& t, const QString& r) {
+             // The correction stored against the invoice issued in its document's place.
+             return t.jest("FAKTURY_KORYG", "NR_F_KORYG", K(r, 1)) &&
+                    TozsamoscSprzedazy(*t.db, F(r)) != podstawa;
+         },
+         {nullptr, [&](const QString& r) { return K(r, 1); }}},
+        {"an advance deleted and its number given to another order's while its continuation is saved",
+         [&](Wyscigi& t, const QString& r) {
+             t.zapisz(Sprzedaz(Rodzina::Zaliczkowa, Z(r, 1), 100));
+             podstawa = TozsamoscSprzedazy(*t.db, Z(r, 1));
+         },
+         {[&](Connection& db, const QString& r, const Punkt&) {
+              wydajPonownie(db, Rodzina::Zaliczkowa, Z(r, 1), 200);
+          },
+          [&](Connection& db, const QString& r, const Punkt& p) {
+              ZapiszNowy(db, zPodstawa(Sprzedaz(Rodzina::Zaliczkowa, Z(r, 2), 100, Z(r, 1))), p);
+          }},
+         {false, true},
+         [&](Wyscigi& t, const QString& r) {
+             // One chain of two orders.
+             return t.jest("FAKTURY_ZAL", "NR_F_ZAL", Z(r, 2)) &&
+                    TozsamoscSprzedazy(*t.db, Z(r, 1)) != podstawa;
+         },
+         {nullptr, [&](const QString& r) { return Z(r, 2); }}},
     };
 
     constexpr int Rundy = 30;

@@ -1,0 +1,47 @@
+#pragma once
+
+// A document is known by its identity, not by its number: a number can be freed by a deletion and given to
+// another document, an identity never. Every header row of a sales document, a correction, a cash receipt
+// and a correction note gets one from a single generator as it is inserted (a trigger fills it; the upgrade
+// gave the rows stored before theirs), and keeps it through every save over it and every renumbering.
+// What is begun from a stored document (a correction, the next advance or final settlement, a receipt, a
+// note, a goods issue) carries the identity read when it was begun, and its save compares it, under the
+// lock it takes, with the identity stored under that number now.
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+#include <utility>
+
+namespace k7::db {
+class Connection;
+class DataSet;
+} // namespace k7::db
+
+inline constexpr const char* KolumnaTozsamosci = "ID_DOKUMENTU";
+inline constexpr const char* GeneratorTozsamosci = "GEN_ID_DOKUMENTU";
+
+// The header tables whose rows carry an identity, each with its number column.
+QList<std::pair<QString, QString>> TabeleZTozsamoscia();
+
+// The identity in a column's value; none for null.
+std::optional<qint64> Tozsamosc(const QVariant& wartosc);
+// The identity of the row a data set stands on; none when it has no such column or the row none.
+std::optional<qint64> TozsamoscWiersza(const k7::db::DataSet& ds);
+
+// The identity of the sales document (invoice, pro forma, advance, export invoice) stored under `numer`;
+// none when none is. A number names one document of those families at most.
+std::optional<qint64> TozsamoscSprzedazy(k7::db::Connection& db, const QString& numer);
+
+// The identity stored under `numer` is still `tozsamosc`, else OdmowaZapisu naming the number and `co`
+// (what was not stored, e.g. "korekta 1/12/2026/KOR"). Nothing is compared when `tozsamosc` is none (a
+// document not begun from a stored one) or when no document is stored under the number (the caller's own
+// check tells that it is gone). Run under the lock of that header row, whatever the figures say: equal
+// figures are not the same document.
+void SprawdzTozsamosc(k7::db::Connection& db, const QString& numer, std::optional<qint64> tozsamosc,
+                      const QString& co);
+
+// The refusal's text.
+QString TekstInnejTozsamosci(const QString& numer, const QString& co);
