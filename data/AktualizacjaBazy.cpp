@@ -150,19 +150,28 @@ private:
         int koniec = start;
         try {
             koniec = body();
-            if (przesuwa && koniec == start)
+            if (przesuwa && koniec == start) {
                 przyczyna = skrypty.ostatni();
+                brakMiejsca =
+                    brakMiejsca || k7::db::engineFailureOf(*przyczyna) == k7::db::EngineFailure::DiskFull;
+            }
         } catch (const std::exception& e) {
             przyczyna = TekstWyjatku(e);
             koniec = ponow >= 0 ? ponow : start;
-            if (k7::db::isLockTimeout(e))
-                blokadaInnego = true;
+            zawiodl(e);
         }
         if (!przyczyna) {
-            zapiszWersje(koniec);
-            if (g_punktKroku)
-                g_punktKroku(origin, true);
-            return;
+            try {
+                zapiszWersje(koniec);
+                if (g_punktKroku)
+                    g_punktKroku(origin, true);
+                return;
+            } catch (const std::exception& e) {
+                // The step's work is done but its version could not be written: it runs again.
+                przyczyna = TekstWyjatku(e);
+                koniec = start;
+                zawiodl(e);
+            }
         }
         przerwany = true;
         blad = origin;
@@ -172,6 +181,15 @@ private:
             wersja = koniec;
         }
         ZapiszLog(origin + QLatin1Char('\n'), przyczyna->isEmpty() ? QStringLiteral("?") : *przyczyna, false);
+    }
+    // What a failure says of the pass: a full disk ends it for good (a new attachment would meet the same
+    // disk); a lock timeout is another workstation's rows, except on a copy, which no other one can reach.
+    void zawiodl(const std::exception& e)
+    {
+        if (k7::db::engineFailureOf(e) == k7::db::EngineFailure::DiskFull)
+            brakMiejsca = true;
+        else if (k7::db::isLockTimeout(e) && !naKopii)
+            blokadaInnego = true;
     }
     // A logged step: its origin and its retry version are its own.
     void logowany(int od, int do_, int ponow, const char* origin, const std::function<int()>& body)
@@ -252,7 +270,8 @@ private:
     }
     int jednostkiZakupow();
     void kopiujLogo();
-    void przebiegNaKopii();
+    bool przebiegNaKopii();
+    bool wMiejscuZamiastKopii();
     void kwotyPrzed();
     bool kwotyNaszejBazy(const MetrykaKwot& m);
     void odlozKwoty(const QString& plik);
@@ -276,6 +295,8 @@ private:
     QString blad;                     // origin of the step that ended the pass; empty when none failed
     bool kluczeSprawdzone = false;    // this pass ran the keys' step
     bool blokadaInnego = false;       // the pass ended on a lock timeout: another workstation holds rows
+    bool brakMiejsca = false;         // the pass ended on a full disk
+    QString przyczynaBrakuKopii;      // why no copy for the steps could be made, in Polish
     bool zakonczony = false;          // ... and the user chose to end the program
     bool zmieniona = false;           // this pass changed the version
     BlokadaWersji* blokada = nullptr; // held while the steps run
@@ -363,6 +384,9 @@ int Lancuch::uruchom()
         } catch (const std::exception& e) {
             ZapiszLog(QStringLiteral("PrzerwanyPrzebieg()"), e, false);
         }
+    bool wMiejscu = !(lokalna && wersja < AktualnaWersjaBazy) &&
+                    (!zapisana || wersja < AktualnaWersjaBazy || przebiegPrzerwany);
+    bool bezKopii = false;
     if (lokalna && wersja < AktualnaWersjaBazy) {
         // Another connection of this program (the only one that can hold a local file) may be upgrading it:
         // its lock goes first, and the pass starts from what it left. Alone, nothing is written to the file.
@@ -375,10 +399,22 @@ int Lancuch::uruchom()
                 return std::min(poczatek(), AktualnaWersjaBazy - 1);
             }
         }
-        if (wersja < AktualnaWersjaBazy)
-            przebiegNaKopii();
-    } else if (!zapisana || wersja < AktualnaWersjaBazy || przebiegPrzerwany) {
-        if (lokalna)
+        if (wersja < AktualnaWersjaBazy && !przebiegNaKopii()) {
+            // No copy could be made: the user has heard why, and chose the upgrade in the file itself (as
+            // a server's database is upgraded) or the end of the start.
+            if (!wMiejscuZamiastKopii()) {
+                zakonczony = true;
+            } else {
+                bezKopii = wMiejscu = true;
+                lokalna = false;
+                przed.reset();
+                przerwany = false;
+                blad.clear();
+            }
+        }
+    }
+    if (wMiejscu) {
+        if (lokalna || bezKopii)
             UtworzTabeleWersji(DB);
         // One workstation at a time; one that waited goes on from where the other one left the database.
         std::optional<BlokadaWersji> blokadaWersji;
@@ -423,9 +459,11 @@ int Lancuch::uruchom()
         zglosZmiany();
     if (wersja < AktualnaWersjaBazy) {
         // The log keeps the step's own record: the box names the step and says what to do.
+        const QString krok = blad.isEmpty() ? QStringLiteral("?") : blad;
         try {
             k7::messageBox(QStringLiteral("Obsługa wyjątków programu"),
-                           TekstNieukonczonejAktualizacji(blad.isEmpty() ? QStringLiteral("?") : blad),
+                           brakMiejsca ? TekstBrakuMiejscaAktualizacji(krok, plikBazy, lokalna)
+                                       : TekstNieukonczonejAktualizacji(krok),
                            k7::MessageIcon::Warning, k7::MessageButton::Ok);
         } catch (...) {
         }
@@ -521,7 +559,7 @@ void Lancuch::zglosZmiany()
     }
 }
 
-void Lancuch::przebiegNaKopii()
+bool Lancuch::przebiegNaKopii()
 {
     // The steps run on a copy of the file, made while no attachment holds it, and the copy takes the
     // file's place only when every step is done: a start killed at any moment, or a step that failed,
@@ -546,6 +584,7 @@ void Lancuch::przebiegNaKopii()
     const auto niepowodzenie = [&](const char* origin, const std::exception& e) {
         przerwany = true;
         blad = QString::fromLatin1(origin);
+        zawiodl(e);
         ZapiszLog(blad + QLatin1Char('\n'), e, false);
     };
     try {
@@ -554,7 +593,14 @@ void Lancuch::przebiegNaKopii()
             throw k7::EInOutError(
                 QStringLiteral("Plik %1 jest otwarty przez inne połączenie programu: nie można go skopiować.")
                     .arg(QDir::toNativeSeparators(plikBazy)));
-        UtworzKopieDoAktualizacji(plikBazy);
+        try {
+            UtworzKopieDoAktualizacji(plikBazy);
+        } catch (const EBrakKopii& e) {
+            // The cause for the user, the system's reason with it in the log.
+            niepowodzenie("KopiaDoAktualizacji()", e);
+            przyczynaBrakuKopii = e.message();
+            return false;
+        }
         if (przed) {
             metryka.kopia = TozsamoscPliku(plikKopii);
             ZapiszKwoty(*przed, metryka, PlikKwotPrzed(plikBazy));
@@ -565,14 +611,27 @@ void Lancuch::przebiegNaKopii()
         UtworzTabeleWersji(DB);
     } catch (const std::exception& e) {
         niepowodzenie("KopiaDoAktualizacji()", e);
-        return;
+        return true;
     }
 
     const int start = wersja;
     naKopii = true;
     {
-        BlokadaWersji b(DB);
-        blokada = &b;
+        // The copy's lock, given back before the copy is swept: the sweep needs the file to itself.
+        std::optional<BlokadaWersji> b;
+        const auto zawiodlaBlokada = [&](const std::exception& e) {
+            if (!przerwany)
+                niepowodzenie("BlokadaWersji()", e);
+            naKopii = false;
+            wersja = start;
+        };
+        try {
+            b.emplace(DB);
+        } catch (const std::exception& e) {
+            zawiodlaBlokada(e);
+            return true;
+        }
+        blokada = &*b;
         try {
             przebieg();
         } catch (...) {
@@ -582,27 +641,55 @@ void Lancuch::przebiegNaKopii()
             throw;
         }
         blokada = nullptr;
-        b.zakoncz(wersja != start);
+        try {
+            b->zakoncz(wersja != start);
+        } catch (const std::exception& e) {
+            zawiodlaBlokada(e);
+            return true;
+        }
     }
     naKopii = false;
     if (wersja < AktualnaWersjaBazy || zakonczony) {
         wersja = start;
-        return;
+        return true;
     }
     try {
         DB.close();
+    } catch (const std::exception& e) {
+        ZapiszLog(QStringLiteral("AktualizujBaze()"), e, false);
+    }
+    // What the steps left for garbage collection goes before the copy is the database: the file the rename
+    // puts in place is sound for the engine's validation at once, whatever happens to this process next.
+    // A copy that could not be swept is still whole; the next attachment collects its garbage.
+    try {
+        ZamiecKopieAktualizacji(plikBazy);
+    } catch (const std::exception& e) {
+        ZapiszLog(QStringLiteral("ZamiecKopieAktualizacji()"), e, false);
+    }
+    try {
         UmiescKopieAktualizacji(plikBazy);
         naMiejscu = true;
     } catch (const std::exception& e) {
         niepowodzenie("UmiescKopieAktualizacji()", e);
         wersja = start;
-        return;
+        return true;
     }
+    if (g_punktKroku)
+        g_punktKroku(QStringLiteral("UmiescKopieAktualizacji()"), true);
     DB.setDatabase(plikBazy);
     DB.open();
     DB.clearMetadataCache();
-    if (g_punktKroku)
-        g_punktKroku(QStringLiteral("UmiescKopieAktualizacji()"), true);
+    return true;
+}
+
+bool Lancuch::wMiejscuZamiastKopii()
+{
+    // The log keeps the system's reason (przebiegNaKopii): the box says it in Polish and asks.
+    const k7::ButtonText wPliku(k7::MessageButton::Yes, QStringLiteral("Aktualizuj w pliku"));
+    const k7::ButtonText zakoncz(k7::MessageButton::Abort, QStringLiteral("Zakończ"));
+    return k7::messageBox(QStringLiteral("Aktualizacja bazy danych"), TekstBrakuKopii(przyczynaBrakuKopii),
+                          k7::MessageIcon::Warning, k7::MessageButton::Yes | k7::MessageButton::Abort,
+                          k7::MessageButton::Abort) == k7::MessageButton::Yes;
 }
 
 void Lancuch::przebieg()
@@ -611,7 +698,7 @@ void Lancuch::przebieg()
         kroki();
         // Another workstation's rows are not a leftover of a killed start: a pass on a new attachment
         // would only wait for them once more.
-        if (!blad.isEmpty() && !blokadaInnego && wersja < AktualnaWersjaBazy)
+        if (!blad.isEmpty() && !blokadaInnego && !brakMiejsca && wersja < AktualnaWersjaBazy)
             ponow();
         if (!blokadaInnego)
             return;
@@ -1256,6 +1343,44 @@ QString TekstNieukonczonejAktualizacji(const QString& krok)
                           "Program zostanie teraz zamknięty.")
         .arg(AktualnaWersjaBazy)
         .arg(krok);
+}
+
+QString TekstBrakuMiejscaAktualizacji(const QString& krok, const QString& baza, bool naKopii)
+{
+    const QString folder = QFileInfo(PlikBazyWlasciwy(baza)).absolutePath();
+    QString tekst =
+        QStringLiteral("Nie udało się zaktualizować bazy danych do wersji %1: na dysku z bazą danych "
+                       "zabrakło miejsca (krok %2).\n"
+                       "Wolne miejsce w folderze %3: %4.\n")
+            .arg(AktualnaWersjaBazy)
+            .arg(krok, QDir::toNativeSeparators(folder), TekstRozmiaru(WolneMiejsceNaDysku(folder)));
+    if (naKopii) {
+        const qint64 rozmiar = QFileInfo(PlikBazyWlasciwy(baza)).size();
+        tekst +=
+            QStringLiteral("Aktualizacja działa na kopii bazy danych, więc potrzebuje więcej wolnego miejsca "
+                           "niż zajmuje baza danych (%1). Baza danych pozostała bez zmian.\n")
+                .arg(TekstRozmiaru(rozmiar));
+    } else {
+        tekst +=
+            QStringLiteral("Dane zapisane w bazie są nienaruszone, a aktualizacja zostanie dokończona przy "
+                           "następnym uruchomieniu.\n");
+    }
+    return tekst + QStringLiteral("Zwolnij miejsce na dysku i uruchom program ponownie.\n"
+                                  "Program zostanie teraz zamknięty.");
+}
+
+QString TekstBrakuKopii(const QString& przyczyna)
+{
+    return QStringLiteral(
+               "Nie można utworzyć kopii bazy danych, na której przebiega aktualizacja do wersji %1.\n"
+               "%2\n\n"
+               "„Aktualizuj w pliku”: baza danych zostanie zaktualizowana bezpośrednio w swoim pliku, "
+               "jak w poprzednich wersjach programu. Przerwanie takiej aktualizacji (np. zanik zasilania) "
+               "może wymagać jej dokończenia przy następnym uruchomieniu.\n"
+               "„Zakończ”: program zostanie zamknięty, a baza danych pozostanie bez zmian. Zwolnij "
+               "miejsce na dysku lub nadaj prawo zapisu do folderu i uruchom program ponownie.")
+        .arg(AktualnaWersjaBazy)
+        .arg(przyczyna);
 }
 
 QString TekstBlokadyAktualizacji(const QString& krok)

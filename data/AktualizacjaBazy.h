@@ -7,13 +7,17 @@
 // for a database that records no version yet. Each step tests the catalogue and changes only what is
 // missing, so a step cut short runs again over what it had done.
 //
-// A local database (a file the embedded engine opens) is upgraded on a copy beside it, made while no
-// attachment holds the file and put in its place in one rename only when every step is done: a start
-// killed at any moment or a step that failed leaves the file as it was (a server's database is upgraded in
-// place, step by step as above). What the documents stated before the steps is kept in a file naming the
-// database and the version it was read at; the start that finds the pass finished (this one, or the next
-// after a kill) tells what changed once and removes it, and a file kept for another database or release
-// is set aside, never read.
+// A local database (a file the embedded engine opens) is upgraded on a copy beside the file its path names
+// (where a link points), made while no attachment holds the file, swept, and put in its place in one rename
+// only when every step is done: a start killed at any moment or a step that failed leaves the file as it
+// was (a server's database is upgraded in place, step by step as above). Where no copy can be made (no
+// room, a folder this account cannot write to) the box TekstBrakuKopii says why and offers the upgrade in
+// the file itself, as a server's, or the end of the start (the version it records, without a further box).
+// A pass that ends on a full disk is told as such (TekstBrakuMiejscaAktualizacji), never as another
+// workstation's rows, and is not tried again on a new attachment. What the documents stated before the steps
+// is kept in a file naming the database and the version it was read at; the start that finds the pass
+// finished (this one, or the next after a kill) tells what changed once and removes it, and a file kept for
+// another database or release is set aside, never read.
 //
 // Called by the after-connect start of the scratch connection, with the main connection open:
 //     AktualizujBaze(Engine->DB, Engine->DB2, Engine->update_db, TForm_MainFaktury::PlikUstawien());
@@ -30,7 +34,8 @@
 // the lock timeout at a time (TekstAktualizacjiInnego); "Zakończ" there returns the version the database
 // records, below the current one.
 // A pass cut short leaves its mark (PrzerwanyPrzebieg), which the next pass clears; on a server the start
-// has had the engine check the database before (UtworzBazySerwera).
+// has turned it into a check of the database by the engine before (UtworzBazySerwera), which stays due
+// until a validation finds the database sound.
 
 #include <QString>
 
@@ -54,6 +59,14 @@ int AktualizujBaze(k7::db::Connection& DB, k7::db::Connection& DB2, const QStrin
 // The box of a start that left the database below the current version: the step that failed (its
 // origin), that nothing was lost and what to do.
 QString TekstNieukonczonejAktualizacji(const QString& krok);
+
+// The box of a pass that ended on a full disk: the step, the folder and its free space; on a copy
+// (naKopii), that a copy needs more than the database takes and that the database is as it was.
+QString TekstBrakuMiejscaAktualizacji(const QString& krok, const QString& baza, bool naKopii);
+
+// The question of a start that could make no copy for the upgrade: the cause (przyczyna, in Polish), the
+// upgrade in the file itself ("Aktualizuj w pliku", Yes) or the end of the start ("Zakończ", Abort).
+QString TekstBrakuKopii(const QString& przyczyna);
 
 // The box of a step that waited the lock timeout for another workstation's rows (its origin): what holds
 // the upgrade up, what to do, and what "Zakończ" leaves.

@@ -7,15 +7,22 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QLockFile>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include <ibase.h>
+
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -60,27 +67,157 @@ void zapiszFolder(const QString& plik)
 
 } // namespace
 
+QString PlikBazyWlasciwy(const QString& baza)
+{
+    char* wlasciwy = ::realpath(sciezka(baza).constData(), nullptr);
+    if (!wlasciwy)
+        return baza;
+    const QString plik = QFile::decodeName(wlasciwy);
+    std::free(wlasciwy);
+    return plik;
+}
+
 QString KopiaDoAktualizacji(const QString& baza)
 {
-    return baza + QStringLiteral(".aktualizacja");
+    return PlikBazyWlasciwy(baza) + QStringLiteral(".aktualizacja");
 }
+
+qint64 WolneMiejsceNaDysku(const QString& sciezkaNaDysku)
+{
+    struct statvfs s
+    {
+    };
+    if (::statvfs(sciezka(sciezkaNaDysku).constData(), &s) != 0)
+        return -1;
+    return qint64(s.f_bavail) * qint64(s.f_frsize);
+}
+
+QString TekstRozmiaru(qint64 bajty)
+{
+    const QLocale pl(QLocale::Polish, QLocale::Poland);
+    const double mb = double(std::max<qint64>(bajty, 0)) / (1024.0 * 1024.0);
+    if (mb >= 1024.0)
+        return pl.toString(mb / 1024.0, 'f', 1) + QStringLiteral(" GB");
+    return pl.toString(mb, 'f', 1) + QStringLiteral(" MB");
+}
+
+namespace {
+
+QString nazwaKonta()
+{
+    const passwd* p = ::getpwuid(::geteuid());
+    return p && p->pw_name ? QString::fromLocal8Bit(p->pw_name) : QString::number(::geteuid());
+}
+
+QString powodSystemu(int kod)
+{
+    return QString::fromLocal8Bit(std::strerror(kod));
+}
+
+[[noreturn]] void brakMiejsca(const QString& folder, qint64 potrzeba, int kod)
+{
+    throw EBrakKopii(QStringLiteral("Brak miejsca na dysku na kopię bazy danych do aktualizacji: potrzeba "
+                                    "%1, wolne %2 (folder %3).\nPowód podany przez system: %4.")
+                         .arg(TekstRozmiaru(potrzeba), TekstRozmiaru(WolneMiejsceNaDysku(folder)),
+                              QDir::toNativeSeparators(folder), powodSystemu(kod)));
+}
+
+[[noreturn]] void brakPrawa(const QString& folder, int kod)
+{
+    throw EBrakKopii(
+        QStringLiteral("Konto „%1” nie może tworzyć plików w folderze %2, a kopia bazy danych do "
+                       "aktualizacji powstaje obok niej.\nPowód podany przez system: %3.")
+            .arg(nazwaKonta(), QDir::toNativeSeparators(folder), powodSystemu(kod)));
+}
+
+bool brakMiejscaKod(int kod)
+{
+    return kod == ENOSPC || kod == EDQUOT || kod == EFBIG;
+}
+
+bool brakPrawaKod(int kod)
+{
+    return kod == EACCES || kod == EPERM || kod == EROFS;
+}
+
+// The extended attributes of the original (ACLs are among them: system.posix_acl_access) on the copy. One
+// the filesystem or this account cannot set (trusted.*, a security label) is left: it is not the user's.
+void kopiujAtrybuty(int z, int c)
+{
+    ssize_t dlugosc = ::flistxattr(z, nullptr, 0);
+    if (dlugosc <= 0)
+        return;
+    QByteArray nazwy(int(dlugosc), '\0');
+    dlugosc = ::flistxattr(z, nazwy.data(), size_t(nazwy.size()));
+    if (dlugosc <= 0)
+        return;
+    for (const QByteArray& nazwa : nazwy.left(int(dlugosc)).split('\0')) {
+        if (nazwa.isEmpty())
+            continue;
+        const ssize_t n = ::fgetxattr(z, nazwa.constData(), nullptr, 0);
+        if (n < 0)
+            continue;
+        QByteArray wartosc(int(n), '\0');
+        const ssize_t m = ::fgetxattr(z, nazwa.constData(), wartosc.data(), size_t(wartosc.size()));
+        if (m < 0)
+            continue;
+        ::fsetxattr(c, nazwa.constData(), wartosc.constData(), size_t(m), 0);
+    }
+}
+
+// The copy's owner, group and mode as the original's. The owner only root may give; the group any of this
+// account's groups. The mode last: a change of owner clears the set-id bits, and the umask had its say at
+// the creation.
+void kopiujWlasciciela(int c, const struct stat& s)
+{
+    if (::fchown(c, s.st_uid, s.st_gid) == 0)
+        return;
+    if (::fchown(c, uid_t(-1), s.st_gid) != 0) {
+        // Not a group of this account: the copy keeps this account's group.
+    }
+}
+
+} // namespace
 
 void UtworzKopieDoAktualizacji(const QString& baza)
 {
+    const QString plik = PlikBazyWlasciwy(baza);
     const QString kopia = KopiaDoAktualizacji(baza);
-    Deskryptor z(baza, O_RDONLY);
+    const QString folder = QFileInfo(plik).absolutePath();
+    Deskryptor z(plik, O_RDONLY);
     struct stat s
     {
     };
     if (z.fd < 0 || ::fstat(z.fd, &s) != 0)
-        blad(QStringLiteral("Nie można odczytać pliku"), baza, errno);
+        throw EBrakKopii(QStringLiteral("Nie można odczytać pliku %1.\nPowód podany przez system: %2.")
+                             .arg(QDir::toNativeSeparators(plik), powodSystemu(errno)));
     ::unlink(sciezka(kopia).constData());
-    Deskryptor c(kopia, O_WRONLY | O_CREAT | O_EXCL, s.st_mode & 07777);
-    if (c.fd < 0)
-        blad(QStringLiteral("Nie można utworzyć pliku"), kopia, errno);
-    const auto porzuc = [&](const QString& co, int kod) {
+    if (::access(sciezka(folder).constData(), W_OK | X_OK) != 0)
+        brakPrawa(folder, errno);
+    // The copy, and room for what the steps add to it.
+    const qint64 potrzeba = qint64(s.st_size) + qint64(s.st_size) / 4;
+    const qint64 wolne = WolneMiejsceNaDysku(folder);
+    if (wolne >= 0 && wolne < potrzeba)
+        brakMiejsca(folder, potrzeba, ENOSPC);
+    // Only this account reads the copy until it carries the original's owner and mode.
+    Deskryptor c(kopia, O_WRONLY | O_CREAT | O_EXCL, S_IRUSR | S_IWUSR);
+    if (c.fd < 0) {
+        const int kod = errno;
+        if (brakPrawaKod(kod))
+            brakPrawa(folder, kod);
+        if (brakMiejscaKod(kod))
+            brakMiejsca(folder, potrzeba, kod);
+        throw EBrakKopii(QStringLiteral("Nie można utworzyć pliku %1.\nPowód podany przez system: %2.")
+                             .arg(QDir::toNativeSeparators(kopia), powodSystemu(kod)));
+    }
+    const auto porzuc = [&](int kod) {
         ::unlink(sciezka(kopia).constData());
-        blad(co, kopia, kod);
+        if (brakMiejscaKod(kod))
+            brakMiejsca(folder, potrzeba, kod);
+        if (brakPrawaKod(kod))
+            brakPrawa(folder, kod);
+        throw EBrakKopii(QStringLiteral("Nie można zapisać pliku %1.\nPowód podany przez system: %2.")
+                             .arg(QDir::toNativeSeparators(kopia), powodSystemu(kod)));
     };
     // The kernel copies without a pass through this process where it can; plain reads and writes else.
     off_t zostalo = s.st_size;
@@ -108,7 +245,7 @@ void UtworzKopieDoAktualizacji(const QString& baza)
                     if (k < 0 && errno == EINTR)
                         continue;
                     if (k < 0)
-                        porzuc(QStringLiteral("Nie można zapisać pliku"), errno);
+                        porzuc(errno);
                     w += k;
                 }
                 n = r;
@@ -117,18 +254,50 @@ void UtworzKopieDoAktualizacji(const QString& baza)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            porzuc(QStringLiteral("Nie można zapisać pliku"), errno);
+            porzuc(errno);
         if (n == 0)
-            porzuc(QStringLiteral("Plik skrócił się podczas kopiowania:"), EIO);
+            porzuc(EIO); // the file grew shorter while it was copied
         zostalo -= n;
     }
+    kopiujAtrybuty(z.fd, c.fd);
+    kopiujWlasciciela(c.fd, s);
+    if (::fchmod(c.fd, s.st_mode & 07777) != 0)
+        porzuc(errno);
     if (::fsync(c.fd) != 0)
-        porzuc(QStringLiteral("Nie można zapisać pliku"), errno);
+        porzuc(errno);
     zapiszFolder(kopia);
+}
+
+void ZamiecKopieAktualizacji(const QString& baza)
+{
+    const QByteArray plik = sciezka(KopiaDoAktualizacji(baza));
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    const QByteArray uzytkownik("SYSDBA");
+    dpb.append(char(isc_dpb_user_name));
+    dpb.append(char(uzytkownik.size()));
+    dpb.append(uzytkownik);
+    // The attachment sweeps the file before it is given back: every record's garbage is collected.
+    dpb.append(char(isc_dpb_sweep));
+    dpb.append(char(1));
+    dpb.append(char(isc_dpb_records));
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle db = 0;
+    if (isc_attach_database(status, short(plik.size()), plik.constData(), &db, short(dpb.size()),
+                            dpb.constData())) {
+        QString tekst;
+        char bufor[1024];
+        const ISC_STATUS* st = status;
+        while (fb_interpret(bufor, sizeof bufor, &st))
+            tekst += (tekst.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromUtf8(bufor);
+        throw k7::EDatabaseError(tekst);
+    }
+    isc_detach_database(status, &db);
 }
 
 void UmiescKopieAktualizacji(const QString& baza)
 {
+    const QString plik = PlikBazyWlasciwy(baza);
     const QString kopia = KopiaDoAktualizacji(baza);
     {
         // The engine wrote the copy with forced writes or without: all of it is on the disk before the
@@ -137,9 +306,9 @@ void UmiescKopieAktualizacji(const QString& baza)
         if (c.fd < 0 || ::fsync(c.fd) != 0)
             blad(QStringLiteral("Nie można zapisać pliku"), kopia, errno);
     }
-    if (std::rename(sciezka(kopia).constData(), sciezka(baza).constData()) != 0)
-        blad(QStringLiteral("Nie można zastąpić pliku"), baza, errno);
-    zapiszFolder(baza);
+    if (std::rename(sciezka(kopia).constData(), sciezka(plik).constData()) != 0)
+        blad(QStringLiteral("Nie można zastąpić pliku"), plik, errno);
+    zapiszFolder(plik);
 }
 
 QString TozsamoscPliku(const QString& plik)

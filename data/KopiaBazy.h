@@ -7,6 +7,8 @@
 // are full copies of the business's data, removed when their run ends or, after a kill, at the next
 // start or restore.
 
+#include "platform/system/Exception.h"
+
 #include <QString>
 
 #include <memory>
@@ -47,17 +49,40 @@ void UsunPozostalosciArchiwizacji();
 // (nothing is made, the copy stays).
 bool ZaproponujPrzywrocenieKopii(const QString& baza);
 
-// The working copy an upgrade of a local database runs on, beside it; put in place of the database only
-// when every step is done. One left by a start cut short is unfinished and is never put in place.
+// The file a database path names: where a symbolic link points (followed to the end), the path itself
+// otherwise. An upgrade's copy is made beside it and renamed over it, so the link stays a link.
+QString PlikBazyWlasciwy(const QString& baza);
+
+// The working copy an upgrade of a local database runs on, beside the file the path names; put in place of
+// that file only when every step is done. One left by a start cut short is unfinished and is never put in
+// place.
 QString KopiaDoAktualizacji(const QString& baza);
 
-// Makes it: a plain copy of the database file (its mode kept), on the disk before it returns. Raises
-// k7::Exception naming the cause (no space, no rights); a part written is removed.
+// No copy for the upgrade can be made. The message is the cause in Polish (the space needed and free, a
+// folder this account cannot write to) with the system's reason.
+using EBladWeWy = k7::EInOutError;
+K7_DECLARE_EXCEPTION(EBrakKopii, EBladWeWy)
+
+// Makes it: a copy of the database file that keeps what the user set on it (mode, whatever the umask;
+// owner and group where this account may set them; extended attributes and ACLs where the filesystem has
+// them), on the disk before it returns. Raises EBrakKopii when there is no room for it or its folder is not
+// writable by this account, and for any other failure of the copy; a part written is removed.
 void UtworzKopieDoAktualizacji(const QString& baza);
 
-// Puts it in place of the database in one rename, the copy and the folder's entry on the disk first.
+// The engine's sweep of the copy (no attachment may hold it): what the steps left for garbage collection
+// is collected before the copy becomes the database, so the file put in place is what the engine's full
+// validation finds sound, even before any attachment to it. Raises k7::EDatabaseError.
+void ZamiecKopieAktualizacji(const QString& baza);
+
+// Puts it in place of the database's file in one rename, the copy and the folder's entry on the disk first.
 // Raises k7::Exception naming the cause; the database is then as it was.
 void UmiescKopieAktualizacji(const QString& baza);
+
+// Free space, in bytes, on the disk that holds the file or folder `sciezka`; -1 when unknown.
+qint64 WolneMiejsceNaDysku(const QString& sciezka);
+
+// A size for the user: "7,4 MB".
+QString TekstRozmiaru(qint64 bajty);
 
 // Which file a path names ("device:inode"); empty when there is none. A file written in place keeps it;
 // a copy put in place brings its own.

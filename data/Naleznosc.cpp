@@ -1,24 +1,45 @@
 #include "data/Naleznosc.h"
 
 #include "common/Util.h"
+#include "data/SchemaWidoki.h"
 #include "data/TabelaStawek.h"
 
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
 
+#include <algorithm>
+
 std::optional<Naleznosc> NaleznoscFaktury(k7::db::Connection& db, const QString& numer, bool zWplatamiKP)
 {
     k7::db::Query q(&db);
-    q.setSql(zWplatamiKP ? QStringLiteral("SELECT WPLACONO_KP, POZOSTALO_KP FROM V_NALEZNOSCI "
-                                          "WHERE NR_DOKUMENTU = :NR ORDER BY KONCOWA")
-                         : QStringLiteral("SELECT WPLACONO, POZOSTALO FROM V_NALEZNOSCI "
-                                          "WHERE NR_DOKUMENTU = :NR ORDER BY KONCOWA"));
+    if (zWplatamiKP)
+        // An invoice's receipts and what it asks before them, beside the view's figures; a final
+        // settlement has no FAKTURY row and nothing to give back here.
+        q.setSql(
+            QStringLiteral("SELECT N.WPLACONO_KP, N.POZOSTALO_KP, %1, %2, COALESCE(F.KURS, 1), "
+                           "COALESCE(F.PRZELICZNIK, 1) FROM V_NALEZNOSCI N LEFT JOIN FAKTURY F ON "
+                           "F.NR_FAKTURY = N.NR_DOKUMENTU AND N.KONCOWA = 0 "
+                           "WHERE N.NR_DOKUMENTU = :NR ORDER BY N.KONCOWA")
+                .arg(SumaWplatKP(QStringLiteral("F.NR_FAKTURY")), DoZaplatyFaktury(QStringLiteral("F"))));
+    else
+        q.setSql(QStringLiteral("SELECT WPLACONO, POZOSTALO FROM V_NALEZNOSCI "
+                                "WHERE NR_DOKUMENTU = :NR ORDER BY KONCOWA"));
     q.paramByName(QStringLiteral("NR"))->setAsString(numer);
     q.open();
     if (q.isEmpty())
         return std::nullopt;
-    return Naleznosc{q.field(0)->asFloat(), q.field(1)->asFloat()};
+    Naleznosc n{q.field(0)->asFloat(), q.field(1)->asFloat()};
+    if (zWplatamiKP && !q.field(3)->isNull()) {
+        const double nadwyzka = Zaokraglij(q.field(2)->asFloat() - q.field(3)->asFloat(), 2);
+        if (nadwyzka >= 0.005) {
+            n.doZwrotu = nadwyzka;
+            n.doZwrotuZl = WZlotych(nadwyzka, q.field(4)->asFloat(), std::max(1, q.field(5)->asInteger()));
+            // The view counts the receipts up to what is due; the pane states what they hold.
+            n.wplacono = Zaokraglij(n.wplacono + nadwyzka, 2);
+        }
+    }
+    return n;
 }
 
 bool CosDoZaplaty(const Naleznosc& n)

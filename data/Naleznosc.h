@@ -19,6 +19,11 @@ struct Naleznosc
     double wplacono = 0;
     // Still due, never below zero.
     double pozostalo = 0;
+    // What the cash receipts hold over what an invoice asks (its gross corrected below them): to be given
+    // back, in its currency and in złoty (the rate table's conversion at its rate and unit). Only with the
+    // receipts taken off; `wplacono` then states all that the receipts hold.
+    double doZwrotu = 0;
+    double doZwrotuZl = 0;
 };
 
 // The amounts of the stored document of that number (an invoice before a final settlement), in its

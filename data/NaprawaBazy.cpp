@@ -1,17 +1,29 @@
 #include "data/NaprawaBazy.h"
 
 #include "common/Util.h"
+#include "data/WersjaBazy.h"
 #include "platform/dataset/Connection.h"
 #include "platform/system/Exception.h"
+#include "platform/widgets/ButtonText.h"
+#include "platform/widgets/MessageService.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QThread>
 
 #include <ibase.h>
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
 namespace {
 
 std::function<void(const SprawdzenieBazy&)> g_punkt;
+std::function<void(bool)> g_punktNaprawy;
 
 // "host:path" split into the server ("host", "host/port", "[::1]/port") and the path on it.
 std::pair<QString, QString> SerwerISciezka(const QString& baza)
@@ -33,6 +45,9 @@ void Dopisz(std::vector<char>& spb, char znacznik, const QByteArray& tekst, int 
         spb.push_back(char((tekst.size() >> (8 * i)) & 0xff));
     spb.insert(spb.end(), tekst.begin(), tekst.end());
 }
+
+// gfix's "Summary of validation errors" (isc_gfix facility, message 24).
+constexpr ISC_STATUS ZestawienieWalidacji = 335740952;
 
 // One action of the server's service manager, run to its end: the lines it wrote. Raises EDatabaseError
 // with the engine's text when it cannot be reached or the action fails.
@@ -61,8 +76,13 @@ public:
     QStringList wykonaj(const std::vector<char>& zadanie)
     {
         ISC_STATUS_ARRAY status;
-        if (isc_service_start(status, &m_usluga, nullptr, short(zadanie.size()), zadanie.data()))
+        if (isc_service_start(status, &m_usluga, nullptr, short(zadanie.size()), zadanie.data())) {
+            // The repair's validation reports what it found as the status of its start, led by the summary:
+            // a report, not a failure.
+            if (status[0] == isc_arg_gds && status[1] == ZestawienieWalidacji)
+                return k7::db::Connection::statusText(status).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
             throw k7::EDatabaseError(k7::db::Connection::statusText(status));
+        }
         QStringList linie;
         const char pytanie[] = {isc_info_svc_line};
         std::vector<char> odpowiedz(16384);
@@ -96,28 +116,163 @@ std::vector<char> Zadanie(char akcja, const QString& sciezka)
     return z;
 }
 
+void DopiszLiczbe(std::vector<char>& z, char znacznik, quint32 liczba)
+{
+    z.push_back(znacznik);
+    for (int i = 0; i < 4; ++i)
+        z.push_back(char((liczba >> (8 * i)) & 0xff));
+}
+
 // The repair action with its options (isc_spb_rpr_*).
 std::vector<char> Naprawa(const QString& sciezka, quint32 opcje)
 {
     std::vector<char> z = Zadanie(isc_action_svc_repair, sciezka);
-    z.push_back(char(isc_spb_options));
-    for (int i = 0; i < 4; ++i)
-        z.push_back(char((opcje >> (8 * i)) & 0xff));
+    DopiszLiczbe(z, char(isc_spb_options), opcje);
     return z;
 }
 
-// The online validation writes what it walks as well: only its lines of errors and warnings count.
-QStringList BledyOnline(const QStringList& linie)
+// The engine's physical copy of the database file (level 0), page by page: it reads no record, so a damaged
+// one does not stop it, and it is the file as it was before the mending.
+std::vector<char> Kopia(const QString& sciezka, const QString& plik)
 {
-    QStringList bledy;
-    for (const QString& l : linie) {
-        const QString t = l.toLower();
-        if (t.contains(QLatin1String("corrupt")) || t.contains(QLatin1String("error")) ||
-            t.contains(QLatin1String("damaged")) || t.contains(QLatin1String("warning")) ||
-            t.contains(QLatin1String("orphan")) || t.contains(QLatin1String("lost")))
-            bledy << l;
+    std::vector<char> z = Zadanie(isc_action_svc_nbak, sciezka);
+    Dopisz(z, isc_spb_nbk_file, plik.toUtf8(), 2);
+    DopiszLiczbe(z, isc_spb_nbk_level, 0);
+    return z;
+}
+
+// The backup's file, beside the database on the server, named with the date and time it was made.
+QString PlikKopii(const QString& sciezka)
+{
+    QString nazwa = sciezka;
+    if (nazwa.endsWith(QLatin1String(".fdb"), Qt::CaseInsensitive))
+        nazwa.chop(4);
+    return nazwa + QStringLiteral("_przed_naprawa_") +
+           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral(".nbk");
+}
+
+// The full validation and the mending need the database to themselves: the engine refuses them while
+// another attachment is there.
+bool InnePolaczenie(const k7::EDatabaseError& e)
+{
+    return QString::fromUtf8(e.what()).contains(QLatin1String("secondary server attachments"),
+                                                Qt::CaseInsensitive);
+}
+
+// Waits a moment with the events flowing (a notice on screen is painted meanwhile).
+void chwila(int ms)
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+    QThread::msleep(ms);
+}
+
+// One action that needs the database to itself: another program's attachment for a moment (a start that
+// looks whether the check still runs) is waited out, up to czasBlokady seconds.
+QStringList Wylacznie(Usluga& usluga, const std::vector<char>& zadanie, int czasBlokady)
+{
+    QElapsedTimer czas;
+    czas.start();
+    for (;;) {
+        try {
+            return usluga.wykonaj(zadanie);
+        } catch (const k7::EDatabaseError& e) {
+            if (!InnePolaczenie(e) || czas.elapsed() >= qint64(std::max(czasBlokady, 1)) * 1000)
+                throw;
+        }
+        chwila(100);
     }
-    return bledy;
+}
+
+QString Tekst(const std::exception& e)
+{
+    return QString::fromUtf8(e.what()).trimmed();
+}
+
+const QRegularExpression& Liczba()
+{
+    static const QRegularExpression r(QStringLiteral("^Number of (.+?)\\s*:\\s*(\\d+)$"));
+    return r;
+}
+
+const QRegularExpression& Godzina()
+{
+    static const QRegularExpression r(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d+\\s+"));
+    return r;
+}
+
+// Row 3 of WERSJA_BAZY: the version of the pass the due check follows (empty: none due), and whether a
+// workstation's check runs meanwhile without the lock.
+struct StanSprawdzenia
+{
+    std::optional<int> przerwany; // row 2: a pass cut short
+    std::optional<int> nalezne;
+    bool wToku = false;
+    int wiek = 0; // seconds since that check began, by the server's clock
+};
+
+// The server's clock in seconds, as row 3 keeps when a check began.
+constexpr const char* Teraz = "DATEDIFF(SECOND FROM TIMESTAMP '2000-01-01 00:00:00' TO CURRENT_TIMESTAMP)";
+
+// A check that began this long ago and shows no attachment at three looks in a row died with its start.
+constexpr int WiekPorzuconego = 60;
+
+StanSprawdzenia CzytajStan(k7::db::Connection& db)
+{
+    StanSprawdzenia s;
+    const QVariant p = db.selectValue(QStringLiteral("SELECT WERSJA FROM WERSJA_BAZY WHERE ID = 2"));
+    if (!p.isNull())
+        s.przerwany = p.toInt();
+    const QVariant n = db.selectValue(QStringLiteral("SELECT WERSJA FROM WERSJA_BAZY WHERE ID = 3"));
+    if (!n.isNull())
+        s.nalezne = n.toInt();
+    const QVariant w = db.selectValue(
+        QStringLiteral("SELECT IIF(PRZEBIEGI = 0, NULL, %1 - PRZEBIEGI) FROM WERSJA_BAZY WHERE ID = 3")
+            .arg(QLatin1String(Teraz)));
+    s.wToku = !w.isNull();
+    s.wiek = w.toInt();
+    return s;
+}
+
+// Attachments of other programs (this connection's own is not one; the engine's own workers neither).
+int InnePolaczenia(k7::db::Connection& db)
+{
+    return db
+        .selectValue(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 AND "
+                                    "MON$ATTACHMENT_ID <> CURRENT_CONNECTION"))
+        .toInt();
+}
+
+void Zglos(const SprawdzenieBazy& s)
+{
+    if (g_punkt)
+        g_punkt(s);
+    QString wynik;
+    if (!s.niepowodzenie.isEmpty())
+        wynik = QStringLiteral("nie powiodło się: ") + s.niepowodzenie;
+    else if (s.bledy.isEmpty())
+        wynik = QStringLiteral("bez błędów");
+    else if (!s.pelne)
+        wynik = QStringLiteral("błędy: ") + s.bledy.join(QStringLiteral("; "));
+    else if (s.naprawiona)
+        wynik = QStringLiteral("błędy naprawione: ") + s.bledy.join(QStringLiteral("; "));
+    else
+        wynik = QStringLiteral("błędy pozostają: ") + s.pozostale.join(QStringLiteral("; "));
+    if (!s.ostrzezenia.isEmpty())
+        wynik += QStringLiteral(" (ostrzeżenia: %1)").arg(s.ostrzezenia.join(QStringLiteral("; ")));
+    if (!s.niesprawdzone.isEmpty())
+        wynik += QStringLiteral(" (niesprawdzone, zajęte przez inne stanowisko: %1)")
+                     .arg(s.niesprawdzone.join(QStringLiteral("; ")));
+    if (!s.kopia.isEmpty())
+        wynik += QStringLiteral(", kopia: ") + s.kopia;
+    ZapiszLog(
+        QStringLiteral("NaprawPoPrzerwanymPrzebiegu()"),
+        QStringLiteral("Sprawdzenie bazy danych po przerwanej aktualizacji (%1): %2.")
+            .arg(s.pelne ? QStringLiteral("pełna walidacja") : QStringLiteral("walidacja tabel"), wynik),
+        false);
+    if (!s.bledy.isEmpty() || !s.niepowodzenie.isEmpty())
+        k7::messageBox(QStringLiteral("Sprawdzenie bazy danych"), TekstSprawdzeniaBazy(s),
+                       s.czysta() ? k7::MessageIcon::Information : k7::MessageIcon::Warning,
+                       k7::MessageButton::Ok);
 }
 
 } // namespace
@@ -127,84 +282,291 @@ bool NaSerwerze(const QString& baza)
     return !baza.startsWith(QLatin1Char('/')) && !SerwerISciezka(baza).first.isEmpty();
 }
 
-SprawdzenieBazy SprawdzINaprawBaze(k7::db::Connection& db)
+OcenaWalidacji OcenWalidacje(const QStringList& linie)
 {
-    const auto [serwer, sciezka] = SerwerISciezka(db.database());
-    if (serwer.isEmpty())
-        throw k7::EDatabaseError(QStringLiteral("Not a server database: ") + db.database());
+    OcenaWalidacji o;
+    bool bezBlokady = false; // the table named next could not be locked for its check
+    for (const QString& linia : linie) {
+        QString l = linia.trimmed();
+        l.remove(Godzina());
+        if (l.isEmpty() || l.startsWith(QLatin1String("Summary of validation")))
+            continue;
+        // The full validation: a count of each kind it found.
+        if (const QRegularExpressionMatch m = Liczba().match(l); m.hasMatch()) {
+            if (m.captured(2).toLongLong() == 0)
+                continue;
+            // The engine's own division: warnings are no damage (back versions whose transaction died with
+            // its process, collected by the engine itself; a page nothing points at, space only, which is
+            // what a mended page becomes), errors are.
+            (m.captured(1).endsWith(QLatin1String(" warnings")) ? o.ostrzezenia : o.bledy) << l;
+            continue;
+        }
+        // The online validation: the lines of its walk through the tables and indexes, then what it found.
+        static const QRegularExpression przebieg(
+            QStringLiteral("^(Validation (started|finished)|Relation \\d+ \\([^)]*\\)( is ok)?|"
+                           "process pointer page .*|Index \\d+ \\([^)]*\\))$"));
+        if (przebieg.match(l).hasMatch())
+            continue;
+        // A table another transaction writes to cannot be locked for its check: the engine counts that as
+        // the table's one error, which says nothing of its pages.
+        if (l == QLatin1String("Acquire relation lock failed")) {
+            bezBlokady = true;
+            continue;
+        }
+        static const QRegularExpression bledyTabeli(
+            QStringLiteral("^(Relation \\d+ \\([^)]*\\)) : (\\d+) ERRORS found$"));
+        if (const QRegularExpressionMatch m = bledyTabeli.match(l); m.hasMatch() && bezBlokady) {
+            bezBlokady = false;
+            if (m.captured(2) == QLatin1String("1")) {
+                o.niesprawdzone << m.captured(1);
+                continue;
+            }
+        }
+        if (l.startsWith(QLatin1String("Warning:")) || l.endsWith(QLatin1String("WARNINGS found")))
+            o.ostrzezenia << l;
+        else
+            o.bledy << l;
+    }
+    return o;
+}
+
+SprawdzenieBazy SprawdzINaprawBaze(k7::db::Connection& db, int czasBlokady)
+{
     SprawdzenieBazy wynik;
-    Usluga usluga(serwer, db.userName(), db.password());
-    // The full validation runs only on a database no one else is attached to: this program's own attachment
-    // goes first, and comes back whatever the check found.
+    const auto [serwer, sciezka] = SerwerISciezka(db.database());
+    if (serwer.isEmpty()) {
+        wynik.niepowodzenie = QStringLiteral("Baza danych %1 nie jest bazą na serwerze.").arg(db.database());
+        return wynik;
+    }
     const bool otwarta = db.isConnected();
     db.close();
     try {
-        // The engine writes nothing for a sound database: every line reports something.
-        wynik.bledy = usluga.wykonaj(Naprawa(sciezka, isc_spb_rpr_validate_db | isc_spb_rpr_full));
+        Usluga usluga(serwer, db.userName(), db.password());
+        const quint32 pelna = isc_spb_rpr_validate_db | isc_spb_rpr_full;
+        const OcenaWalidacji o = OcenWalidacje(Wylacznie(usluga, Naprawa(sciezka, pelna), czasBlokady));
         wynik.pelne = true;
-    } catch (const k7::EDatabaseError& e) {
-        // Another workstation is attached: its tables and indexes are checked online instead.
-        ZapiszLog(QStringLiteral("SprawdzINaprawBaze()"), e, false);
-    }
-    if (wynik.pelne && !wynik.bledy.isEmpty()) {
-        ZapiszLog(QStringLiteral("SprawdzINaprawBaze()"),
-                  QStringLiteral("Walidacja bazy danych po przerwanej aktualizacji zgłosiła błędy: ") +
-                      wynik.bledy.join(QStringLiteral("; ")),
-                  false);
-        try {
-            usluga.wykonaj(Naprawa(sciezka, isc_spb_rpr_mend_db | isc_spb_rpr_full));
+        wynik.bledy = o.bledy;
+        wynik.ostrzezenia = o.ostrzezenia;
+        if (!wynik.bledy.isEmpty()) {
+            // Nothing is mended without the file as it was kept first.
+            const QString plik = PlikKopii(sciezka);
+            usluga.wykonaj(Kopia(sciezka, plik));
+            wynik.kopia = plik;
+            Wylacznie(usluga, Naprawa(sciezka, isc_spb_rpr_mend_db | isc_spb_rpr_full), czasBlokady);
             usluga.wykonaj(Naprawa(sciezka, isc_spb_rpr_sweep_db));
-            const QStringList pozostale =
-                usluga.wykonaj(Naprawa(sciezka, isc_spb_rpr_validate_db | isc_spb_rpr_full));
-            wynik.naprawiona = pozostale.isEmpty();
-            if (!pozostale.isEmpty())
-                ZapiszLog(QStringLiteral("SprawdzINaprawBaze()"),
-                          QStringLiteral("Po naprawie walidacja nadal zgłasza: ") +
-                              pozostale.join(QStringLiteral("; ")),
-                          false);
-        } catch (const k7::EDatabaseError& e) {
-            ZapiszLog(QStringLiteral("SprawdzINaprawBaze()"), e, false);
+            wynik.pozostale = OcenWalidacje(Wylacznie(usluga, Naprawa(sciezka, pelna), czasBlokady)).bledy;
+            wynik.naprawiona = wynik.pozostale.isEmpty();
         }
+    } catch (const std::exception& e) {
+        wynik.niepowodzenie = Tekst(e);
     }
     if (otwarta)
-        db.open();
-    if (!wynik.pelne) {
-        wynik.bledy = BledyOnline(usluga.wykonaj(Zadanie(isc_action_svc_validate, sciezka)));
-        if (!wynik.bledy.isEmpty())
-            ZapiszLog(QStringLiteral("SprawdzINaprawBaze()"),
-                      QStringLiteral("Walidacja bazy danych po przerwanej aktualizacji (inne stanowisko jest "
-                                     "połączone, sprawdzone tylko tabele) zgłosiła błędy: ") +
-                          wynik.bledy.join(QStringLiteral("; ")),
-                      false);
+        try {
+            db.open();
+        } catch (const std::exception& e) {
+            if (wynik.niepowodzenie.isEmpty())
+                wynik.niepowodzenie = Tekst(e);
+        }
+    return wynik;
+}
+
+SprawdzenieBazy SprawdzTabele(k7::db::Connection& db)
+{
+    SprawdzenieBazy wynik;
+    const auto [serwer, sciezka] = SerwerISciezka(db.database());
+    try {
+        if (serwer.isEmpty())
+            throw k7::EDatabaseError(QStringLiteral("Not a server database: ") + db.database());
+        Usluga usluga(serwer, db.userName(), db.password());
+        // The version table is held by this start's own lock meanwhile.
+        std::vector<char> z = Zadanie(isc_action_svc_validate, sciezka);
+        Dopisz(z, isc_spb_val_tab_excl, QByteArray(TabelaWersjiBazy), 2);
+        const OcenaWalidacji o = OcenWalidacje(usluga.wykonaj(z));
+        wynik.bledy = o.bledy;
+        wynik.ostrzezenia = o.ostrzezenia;
+        wynik.niesprawdzone = o.niesprawdzone;
+    } catch (const std::exception& e) {
+        wynik.niepowodzenie = Tekst(e);
     }
     return wynik;
 }
 
-void NaprawPoPrzerwanymPrzebiegu(k7::db::Connection& db)
+bool NaprawPoPrzerwanymPrzebiegu(k7::db::Connection& db, int czasBlokady)
 {
+    const auto koniecOczekiwania = [](bool& czeka) {
+        if (czeka)
+            k7::MessageService::instance().hideNotice();
+        czeka = false;
+    };
+    QElapsedTimer czas;
+    czas.start();
+    bool czeka = false;
+    int pustych = 0; // looks in a row that found a check under way and no other program attached
     try {
-        const SprawdzenieBazy w = SprawdzINaprawBaze(db);
-        if (g_punkt)
-            g_punkt(w);
-        ZapiszLog(QStringLiteral("NaprawPoPrzerwanymPrzebiegu()"),
-                  QStringLiteral("Sprawdzenie bazy danych po przerwanej aktualizacji: %1, %2.")
-                      .arg(w.pelne ? QStringLiteral("pełna walidacja") : QStringLiteral("walidacja tabel"),
-                           w.bledy.isEmpty() ? QStringLiteral("bez błędów")
-                           : w.naprawiona    ? QStringLiteral("błędy naprawione")
-                                             : QStringLiteral("zgłoszone błędy pozostają")),
-                  false);
+        for (;;) {
+            if (!db.isConnected())
+                db.open();
+            db.clearMetadataCache();
+            if (!db.tableExists(QString::fromLatin1(TabelaWersjiBazy)))
+                return true;
+            UtworzTabeleWersji(db); // the row of the check, in a database from before it
+            StanSprawdzenia stan = CzytajStan(db);
+            // Another workstation's check runs: the database stays its own until it ends. Its attachments
+            // come and go between its steps (a start that attaches meanwhile waits for the step to end);
+            // none at three looks in a row, long after it began, means it died with its start.
+            if (stan.wToku) {
+                pustych = InnePolaczenia(db) == 0 ? pustych + 1 : 0;
+                if (pustych < 3 || stan.wiek < WiekPorzuconego) {
+                    db.close();
+                    if (czasBlokady > 0 && czas.elapsed() >= qint64(czasBlokady) * 1000) {
+                        koniecOczekiwania(czeka);
+                        const k7::ButtonText zakoncz(k7::MessageButton::Abort, QStringLiteral("Zakończ"));
+                        if (k7::messageBox(QStringLiteral("Sprawdzenie bazy danych"),
+                                           TekstSprawdzeniaInnego(czasBlokady), k7::MessageIcon::Warning,
+                                           k7::MessageButton::Retry | k7::MessageButton::Abort,
+                                           k7::MessageButton::Retry) != k7::MessageButton::Retry)
+                            return false;
+                        czas.restart();
+                        continue;
+                    }
+                    if (!czeka)
+                        k7::MessageService::instance().showNotice(QString(), TekstOczekiwaniaNaSprawdzenie());
+                    czeka = true;
+                    chwila(250);
+                    continue;
+                }
+                ZapiszLog(QStringLiteral("NaprawPoPrzerwanymPrzebiegu()"),
+                          QStringLiteral("Sprawdzenie bazy danych rozpoczęte przez inne stanowisko nie trwa "
+                                         "(żadne stanowisko nie jest połączone): ten start je przejmuje."),
+                          false);
+            }
+            koniecOczekiwania(czeka);
+            if (!stan.nalezne && !(stan.przerwany && PrzerwanyPrzebieg(db)))
+                return true;
+
+            // One workstation at a time: a pass or a check of another one is waited for as a pass.
+            std::optional<BlokadaWersji> blokada;
+            try {
+                blokada.emplace(db);
+            } catch (const k7::EAbort&) {
+                return false;
+            }
+            const bool przejety = stan.wToku;
+            stan = CzytajStan(db);
+            if (stan.wToku && !przejety) {
+                blokada.reset(); // another one began its check meanwhile
+                continue;
+            }
+            // The pass's own mark is cleared by the pass; the check stays due until it is done.
+            if (stan.przerwany) {
+                db.execSql(
+                    QStringLiteral("UPDATE WERSJA_BAZY SET WERSJA = COALESCE(WERSJA, :W) WHERE ID = 3"),
+                    {{QStringLiteral("W"), *stan.przerwany}});
+                db.execSql(QStringLiteral("UPDATE WERSJA_BAZY SET WERSJA = NULL WHERE ID = 2"));
+                stan.nalezne = stan.nalezne.value_or(*stan.przerwany);
+            }
+            if (!stan.nalezne) {
+                blokada->zakoncz(false);
+                return true;
+            }
+            // The lock's own attachment is not another workstation's.
+            if (InnePolaczenia(db) > 1) {
+                // The full validation cannot run beside them: the tables are checked, under the lock, so
+                // that no start checks or upgrades meanwhile.
+                const SprawdzenieBazy s = SprawdzTabele(db);
+                blokada->zakoncz(false);
+                Zglos(s);
+                return true;
+            }
+            db.execSql(QStringLiteral("UPDATE WERSJA_BAZY SET PRZEBIEGI = %1 WHERE ID = 3")
+                           .arg(QLatin1String(Teraz)));
+            blokada.reset();
+            if (g_punktNaprawy)
+                g_punktNaprawy(false);
+            SprawdzenieBazy s = SprawdzINaprawBaze(db, czasBlokady);
+            if (g_punktNaprawy)
+                g_punktNaprawy(true);
+            if (!db.isConnected())
+                db.open();
+            db.execSql(s.czysta() ? QStringLiteral(
+                                        "UPDATE WERSJA_BAZY SET PRZEBIEGI = 0, WERSJA = NULL WHERE ID = 3")
+                                  : QStringLiteral("UPDATE WERSJA_BAZY SET PRZEBIEGI = 0 WHERE ID = 3"));
+            Zglos(s);
+            return true;
+        }
     } catch (const std::exception& e) {
+        koniecOczekiwania(czeka);
         ZapiszLog(QStringLiteral("NaprawPoPrzerwanymPrzebiegu()"), e, false);
+        k7::messageBox(QStringLiteral("Sprawdzenie bazy danych"),
+                       TekstSprawdzeniaBazy(SprawdzenieBazy{.niepowodzenie = Tekst(e)}),
+                       k7::MessageIcon::Warning, k7::MessageButton::Ok);
     }
-    try {
-        if (!db.isConnected())
-            db.open();
-    } catch (const std::exception& e) {
-        ZapiszLog(QStringLiteral("NaprawPoPrzerwanymPrzebiegu()"), e, false);
+    return true;
+}
+
+QString TekstSprawdzeniaBazy(const SprawdzenieBazy& s)
+{
+    const QString ponownie =
+        QStringLiteral("Baza danych zostanie sprawdzona ponownie przy następnym uruchomieniu programu.");
+    QStringList t;
+    if (!s.niepowodzenie.isEmpty() && s.bledy.isEmpty()) {
+        t << QStringLiteral("Nie udało się sprawdzić bazy danych po przerwanej aktualizacji:")
+          << s.niepowodzenie << QString() << ponownie;
+        return t.join(QLatin1Char('\n'));
     }
+    t << (s.pelne
+              ? QStringLiteral("Sprawdzenie bazy danych po przerwanej aktualizacji wykryło błędy:")
+              : QStringLiteral("Sprawdzenie tabel bazy danych po przerwanej aktualizacji wykryło błędy:"));
+    for (const QString& b : s.bledy)
+        t << QStringLiteral("  ") + b;
+    t << QString();
+    if (!s.pelne) {
+        t << QStringLiteral(
+            "Naprawa wymaga, by żadne inne stanowisko nie było połączone z bazą danych: zostanie "
+            "wykonana przy uruchomieniu programu, gdy pozostałe stanowiska będą zamknięte.");
+        return t.join(QLatin1Char('\n'));
+    }
+    if (s.kopia.isEmpty()) {
+        t << QStringLiteral("Nie udało się wykonać kopii bazy danych, więc baza nie została naprawiona:")
+          << s.niepowodzenie << QString() << ponownie;
+        return t.join(QLatin1Char('\n'));
+    }
+    t << QStringLiteral("Przed naprawą wykonano kopię bazy danych na serwerze:") << s.kopia << QString();
+    if (s.naprawiona)
+        t << QStringLiteral(
+            "Błędy zostały naprawione: ponowne sprawdzenie nie wykazało błędów. Rekordy, których "
+            "nie dało się odczytać, zostały usunięte; kopia zawiera bazę sprzed naprawy.");
+    else if (!s.niepowodzenie.isEmpty())
+        t << QStringLiteral("Naprawa nie powiodła się:") << s.niepowodzenie << QString() << ponownie;
+    else {
+        t << QStringLiteral("Po naprawie sprawdzenie nadal wykazuje:");
+        for (const QString& b : s.pozostale)
+            t << QStringLiteral("  ") + b;
+        t << QString() << ponownie;
+    }
+    return t.join(QLatin1Char('\n'));
+}
+
+QString TekstOczekiwaniaNaSprawdzenie()
+{
+    return QStringLiteral("Inne stanowisko sprawdza bazę danych…");
+}
+
+QString TekstSprawdzeniaInnego(int sekundy)
+{
+    return QStringLiteral("Inne stanowisko sprawdza teraz bazę danych po przerwanej aktualizacji i nie "
+                          "zakończyło sprawdzenia w ciągu %1 s.\n"
+                          "„Ponów” czeka na nie dalej: program uruchomi się, gdy sprawdzenie się zakończy.\n"
+                          "„Zakończ” zamyka program.")
+        .arg(sekundy);
 }
 
 void UstawPunktSprawdzenia(std::function<void(const SprawdzenieBazy&)> punkt)
 {
     g_punkt = std::move(punkt);
+}
+
+void UstawPunktNaprawy(std::function<void(bool)> punkt)
+{
+    g_punktNaprawy = std::move(punkt);
 }

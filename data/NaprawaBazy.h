@@ -2,6 +2,13 @@
 
 // The engine's own check of a server database, and its mending, after a pass of the upgrade chain that was
 // cut short (a kill, a lost link) while it changed the database.
+//
+// A pass cut short leaves a check due (row 3 of WERSJA_BAZY, see WersjaBazy.h), which only a full
+// validation that finds no error clears. One workstation at a time checks: it takes the version lock, so
+// that a start meanwhile waits for it as for a pass; the full validation needs the database to itself, so
+// the lock is let go while it runs and the row's mark of a check under way makes the other starts wait
+// (detached) instead. Mending comes only after a backup of the database file made by the server beside it,
+// and what was found, kept and mended is told in one box.
 
 #include <QString>
 #include <QStringList>
@@ -15,23 +22,62 @@ class Connection;
 // The database text names a server database ("host:path", "host/port:path"), not a local file.
 bool NaSerwerze(const QString& baza);
 
+// What a validation of the engine reported, told apart by the one rule for it, the engine's own division:
+// errors are damage to be mended; warnings are not (back versions of records whose transaction died with a
+// killed process, which the engine collects itself: "record level warnings"; a page nothing points at,
+// space only, which is also what mending leaves of a damaged page). A line the rule does not know is an
+// error.
+struct OcenaWalidacji
+{
+    QStringList bledy;
+    QStringList ostrzezenia;
+    QStringList niesprawdzone; // online: tables another transaction held, so not checked ("Relation 130 (X)")
+};
+// The lines of the full validation (gfix -v -full, the service's repair) or of the online validation of
+// the tables (the service's validate action: its lines of walking the tables are neither).
+OcenaWalidacji OcenWalidacje(const QStringList& linie);
+
 struct SprawdzenieBazy
 {
-    bool pelne = false; // the engine's full validation ran (every page, record and index, system tables too)
-    QStringList bledy;  // what the validation reported; empty: nothing
-    bool naprawiona = false; // the errors were mended and a second validation reported none
+    bool pelne = false;        // the engine's full validation ran (every page, record and index, system too)
+    QStringList bledy;         // the errors the validation found (OcenWalidacje)
+    QStringList ostrzezenia;   // its warnings: nothing is mended for them alone
+    QStringList niesprawdzone; // the online check's tables it could not lock
+    QString kopia;             // the backup made before mending: a path on the server; empty when none
+    bool naprawiona = false;   // mended, and the validation after it found no error
+    QStringList pozostale;     // the errors the validation after mending still found
+    QString niepowodzenie;     // why the check or the repair could not run to its end (the engine's text)
+    // The check ran and the database is sound now (nothing found, or mended).
+    bool czysta() const { return pelne && niepowodzenie.isEmpty() && (bledy.isEmpty() || naprawiona); }
 };
 
-// Checks db's server database through the server's service manager, with db's user and password: the full
-// validation, which needs the database to itself (db is closed meanwhile and opened again); when another
-// attachment keeps it from running, the engine's online validation of the tables instead. What a full
-// validation reports is mended by the engine (mend, then a sweep of the versions left by dead transactions)
-// and validated again. The log keeps what was found and done. Raises EDatabaseError when the service
-// manager cannot be reached.
-SprawdzenieBazy SprawdzINaprawBaze(k7::db::Connection& db);
+// The full validation of db's server database through the server's service manager, with db's user and
+// password; db is closed meanwhile (the validation needs the database to itself) and opened again when it
+// was open. On errors: a backup of the database file beside it on the server (the engine's physical copy:
+// a damaged record does not stop it), then mend, a sweep of the versions dead transactions left, and the
+// validation again. No backup, no mending. An attachment of another program that keeps a step from running
+// is waited for up to czasBlokady seconds. Never raises: a step that failed is in niepowodzenie.
+SprawdzenieBazy SprawdzINaprawBaze(k7::db::Connection& db, int czasBlokady = 5);
 
-// The same for a start that found a pass cut short: never raises, every failure goes to the log.
-void NaprawPoPrzerwanymPrzebiegu(k7::db::Connection& db);
+// The engine's online validation of the tables, which runs beside other attachments: found, never mended.
+SprawdzenieBazy SprawdzTabele(k7::db::Connection& db);
 
-// For tests: called with what each NaprawPoPrzerwanymPrzebiegu found. Empty by default.
+// The start's check of db's server database when a pass was cut short or a check is still due; waits for
+// another workstation's pass or check (czasBlokady at a time, then "Ponów"/"Zakończ"), never checks beside
+// it. Alone on the database, the full check and repair; with other workstations attached, the online check
+// of the tables (said when it finds errors: the repair waits for a start that has the database to itself).
+// The check stays due until a full validation finds the database sound. False: the user ended the start at
+// the question; every other outcome is told (box or log) and returns true.
+bool NaprawPoPrzerwanymPrzebiegu(k7::db::Connection& db, int czasBlokady);
+
+// The box after a check that found errors or could not run: what was found, the backup's file, what the
+// repair did.
+QString TekstSprawdzeniaBazy(const SprawdzenieBazy& s);
+// The notice and the box of a start that waits for another workstation's check of the database.
+QString TekstOczekiwaniaNaSprawdzenie();
+QString TekstSprawdzeniaInnego(int sekundy);
+
+// For tests: called with what each check of NaprawPoPrzerwanymPrzebiegu found. Empty by default.
 void UstawPunktSprawdzenia(std::function<void(const SprawdzenieBazy&)> punkt);
+// For tests: called as a check starts its full validation without the lock, and as it ends it (koniec).
+void UstawPunktNaprawy(std::function<void(bool koniec)> punkt);

@@ -4,6 +4,8 @@
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/RepozytoriumDokumentow.h"
+#include "data/ZapytanieSql.h"
+#include "platform/dataset/Connection.h"
 #include "platform/dataset/Query.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Formats.h"
@@ -121,4 +123,66 @@ QStringList ResetujLiczniki(TForm_Engine_FireBird& engine, const QDate& dzis, bo
             QStringLiteral("Liczniki numeracji nie zostały ustawione na nowy okres; spróbuj ponownie za "
                            "chwilę."));
     return zresetowane;
+}
+
+namespace {
+
+// The documents each counter numbers: table, number column and the suffixes its numbers end with.
+struct NumeryLicznika
+{
+    const char* licznik;
+    const char* tabela;
+    const char* numer;
+    std::initializer_list<const char*> sufiksy;
+};
+const NumeryLicznika numeryLicznikow[] = {
+    {"AKTUALNY_NUMER", "FAKTURY", "NR_FAKTURY", {""}},
+    {"NRFAKTURYWEW", "FAKTURY", "NR_FAKTURY", {"/W"}},
+    {"NR_RRFUN", "FAKTURY", "NR_FAKTURY", {"/RR"}},
+    {"NRFAKTURYPR", "FAKTURY_PROFORMA", "NR_F_PROFORMA", {"/pro"}},
+    {"NRFAKTURYZAL", "FAKTURY_ZAL", "NR_F_ZAL", {"/ZAL", "/ZALK"}},
+    {"NRFAKTURYEXPO", "FAKTURY_EXPO", "NR_F_EXPO", {""}},
+    {"NRFAKTURYKOR", "FAKTURY_KORYG", "NR_F_KORYG", {"/KOR"}},
+    {"NRNOTYKOR", "FAKTURY_NOTY", "NR_NOTY", {""}},
+    {"NR_ZAK", "ZAKUPOWE", "NR_FAKTURY", {"/ZAK"}},
+    {"NR_NK", "NOTYKSG", "NR_NK", {""}},
+    {"NR_KP", "KP", "ID", {"/KP"}},
+    {"NR_PKPIR", "KSIEGA", "NR_KSIEGA", {""}},
+};
+
+} // namespace
+
+NajwyzszyNumer NajwyzszyZapisanyNumer(k7::db::Connection& db, const QString& kolumna, const QString& wzor,
+                                      const QDate& dzis)
+{
+    NajwyzszyNumer wynik;
+    for (const NumeryLicznika& n : numeryLicznikow) {
+        if (kolumna.compare(QLatin1String(n.licznik), Qt::CaseInsensitive) != 0)
+            continue;
+        // The accounting note numbers itself by counter and year, whatever the pattern.
+        const QString wlasny = kolumna.compare(QLatin1String("NR_NK"), Qt::CaseInsensitive) == 0
+                                   ? QStringLiteral("#N/#YYYY")
+                                   : wzor;
+        if (!wlasny.toLower().contains(QLatin1String("#n")))
+            return wynik;
+        const std::vector<QVariantList> numery = WierszeZapytania(
+            db, QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(n.numer), QLatin1String(n.tabela)), {},
+            1);
+        for (const QVariantList& w : numery) {
+            const QString nr = w.value(0).toString();
+            for (const char* s : n.sufiksy) {
+                const QString sufiks = QLatin1String(s);
+                if (!nr.endsWith(sufiks))
+                    continue;
+                const QString podstawa = nr.left(nr.size() - sufiks.size());
+                const int l = LicznikZNumeru(podstawa, wlasny);
+                // Only a number this counter gives now: an earlier period's, another suffix's or a typed
+                // one does not come back.
+                if (l > wynik.licznik && numer_faktury(l, dzis, wlasny) == podstawa)
+                    wynik = {l, nr};
+            }
+        }
+        break;
+    }
+    return wynik;
 }

@@ -49,3 +49,18 @@ bool NowyOkresNumeracji(const QDate& dzis, const QDate& najnowszy, bool miesiecz
 // period. A family without documents keeps its counter. Returns the counter columns that were reset.
 // Failures reach the caller.
 QStringList ResetujLiczniki(TForm_Engine_FireBird& engine, const QDate& dzis, bool miesiecznie);
+
+namespace k7::db {
+class Connection;
+}
+
+// The highest number stored under the counter `kolumna` (of NUMERACJE) that the pattern `wzor` gives in the
+// period of `dzis`: the number a counter set at or below `licznik` would come back under. licznik 0 and
+// an empty number when none is stored.
+struct NajwyzszyNumer
+{
+    int licznik = 0;
+    QString numer;
+};
+NajwyzszyNumer NajwyzszyZapisanyNumer(k7::db::Connection& db, const QString& kolumna, const QString& wzor,
+                                      const QDate& dzis);

@@ -1,6 +1,7 @@
 #include "data/PoleceniaDokumentow.h"
 
 #include "data/Dokument.h"
+#include "data/Numeracja.h"
 #include "data/OdnowaLancucha.h"
 #include "data/RepozytoriumDokumentow.h"
 #include "data/TabelaStawek.h"
@@ -49,11 +50,13 @@ void ZablokujWskazanaFakture(k7::db::Connection& db, const WskazanaFaktura& f, c
     if (ZablokujFakture(db, f.numer) == 0)
         throw OdmowaZapisu(TekstBrakuFaktury(f.numer, co, false));
     const std::optional<QVariantList> w = WierszZapytania(
-        db, QStringLiteral("SELECT DATA_WYST, ID_KONTRAHENTA FROM FAKTURY WHERE NR_FAKTURY = ?"), {f.numer}, 2);
+        db, QStringLiteral("SELECT DATA_WYST, ID_KONTRAHENTA FROM FAKTURY WHERE NR_FAKTURY = ?"), {f.numer},
+        2);
     if (!w)
         throw OdmowaZapisu(TekstBrakuFaktury(f.numer, co, false));
     const bool innaData = f.dataWystawienia.isValid() && (*w)[0].toDate() != f.dataWystawienia;
-    const bool innyKontrahent = !f.kontrahent.isEmpty() && (*w)[1].toString().trimmed() != f.kontrahent.trimmed();
+    const bool innyKontrahent =
+        !f.kontrahent.isEmpty() && (*w)[1].toString().trimmed() != f.kontrahent.trimmed();
     if (innaData || innyKontrahent)
         throw OdmowaZapisu(TekstBrakuFaktury(f.numer, co, true));
 }
@@ -167,15 +170,17 @@ QVariantMap ZapiszZnacznikZaplaty(k7::db::Connection& db, const QString& numer, 
             // Held first: a deletion under way on another desk is waited for, then comes as a conflict.
             const QString brak =
                 TekstBrakuFaktury(numer, QStringLiteral("znacznik zapłaty faktury %1").arg(numer), false);
-            if (db.execSql(QStringLiteral("UPDATE FAKTURY SET NR_FAKTURY = NR_FAKTURY WHERE NR_FAKTURY = :NR"),
-                           {{QStringLiteral("NR"), numer}}) == 0)
+            if (db.execSql(
+                    QStringLiteral("UPDATE FAKTURY SET NR_FAKTURY = NR_FAKTURY WHERE NR_FAKTURY = :NR"),
+                    {{QStringLiteral("NR"), numer}}) == 0)
                 throw OdmowaZapisu(brak);
             const std::optional<QVariantList> w = WierszZapytania(
                 db, QStringLiteral("SELECT ZAPLACONA, ZAPLACONA_ZRODLO FROM FAKTURY WHERE NR_FAKTURY = ?"),
                 {numer}, 2);
             if (!w)
                 throw OdmowaZapisu(brak);
-            zapisane = {{QStringLiteral("ZAPLACONA"), (*w)[0]}, {QStringLiteral("ZAPLACONA_ZRODLO"), (*w)[1]}};
+            zapisane = {{QStringLiteral("ZAPLACONA"), (*w)[0]},
+                        {QStringLiteral("ZAPLACONA_ZRODLO"), (*w)[1]}};
             const QVariant& przed = (*w)[0];
             if (przed.isNull() == zaplacona.isNull() && przed.toInt() == zaplacona.toInt())
                 return;
@@ -185,9 +190,11 @@ QVariantMap ZapiszZnacznikZaplaty(k7::db::Connection& db, const QString& numer, 
                                         : QVariant(QMetaType::fromType<int>());
             db.execSql(QStringLiteral("UPDATE FAKTURY SET ZAPLACONA = :Z, ZAPLACONA_ZRODLO = :ZR "
                                       "WHERE NR_FAKTURY = :NR"),
-                       {{QStringLiteral("Z"), zaplacona}, {QStringLiteral("ZR"), zrodlo},
+                       {{QStringLiteral("Z"), zaplacona},
+                        {QStringLiteral("ZR"), zrodlo},
                         {QStringLiteral("NR"), numer}});
-            zapisane = {{QStringLiteral("ZAPLACONA"), zaplacona}, {QStringLiteral("ZAPLACONA_ZRODLO"), zrodlo}};
+            zapisane = {{QStringLiteral("ZAPLACONA"), zaplacona},
+                        {QStringLiteral("ZAPLACONA_ZRODLO"), zrodlo}};
         },
         skutek, false, numer);
     return zapisane;
@@ -236,8 +243,10 @@ void UsunZapisaneDokumenty(k7::db::Connection& db, Rodzina rodzina, const QStrin
                     OdnowLancuch(db, z, ZmianaLancucha::Korekta);
         },
         numery.size() == 1
-            ? QStringLiteral("Dokument %1 nie został usunięty; spróbuj ponownie za chwilę.").arg(numery.first())
-            : QStringLiteral("Żaden z zaznaczonych dokumentów nie został usunięty; spróbuj ponownie za chwilę."),
+            ? QStringLiteral("Dokument %1 nie został usunięty; spróbuj ponownie za chwilę.")
+                  .arg(numery.first())
+            : QStringLiteral(
+                  "Żaden z zaznaczonych dokumentów nie został usunięty; spróbuj ponownie za chwilę."),
         false, numery.size() == 1 ? numery.first() : QString());
 }
 
@@ -302,13 +311,46 @@ QVariantMap DomyslneNumeracji()
     return d;
 }
 
+namespace {
+
+// The counters as the numbering grid titles them, for the boxes that name one.
+QString NazwaLicznika(const QString& kolumna)
+{
+    static const std::pair<const char*, const char*> nazwy[] = {{"AKTUALNY_NUMER", "Aktualny numer"},
+                                                                {"NRFAKTURYPR", "Pro-forma"},
+                                                                {"NRFAKTURYEXPO", "Invoice"},
+                                                                {"NRFAKTURYZAL", "Zaliczkowa"},
+                                                                {"NRFAKTURYKOR", "Korygująca"},
+                                                                {"NR_RRFUN", "RR Fundusz"},
+                                                                {"NRFAKTURYWEW", "Wewnętrzna"},
+                                                                {"NR_ZAK", "Zakupowa"},
+                                                                {"NRNOTYKOR", "Nota korygująca"},
+                                                                {"NR_NK", "Nota księgowa"},
+                                                                {"NR_KP", "KP"},
+                                                                {"NR_PKPIR", "PKPiR"}};
+    for (const auto& [k, n] : nazwy)
+        if (kolumna.compare(QLatin1String(k), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(n);
+    return kolumna;
+}
+
+QString TekstLicznika(const QVariant& v)
+{
+    return v.isNull() ? QStringLiteral("(pusty)") : QString::number(v.toLongLong());
+}
+
+} // namespace
+
 QVariantMap ZapiszPolaNumeracji(k7::db::Connection& db, const QVariant& idNumeracji,
-                                const QVariantMap& zmiany, const QString& skutek)
+                                const QVariantMap& zmiany, const QVariantMap& przeczytane,
+                                const QString& skutek, bool obnizenieZgodzone, const QDate& dzis)
 {
     const k7::db::TableInfo& numeracje = db.tableInfo(QStringLiteral("NUMERACJE"));
+    const QVariantMap domyslne = DomyslneNumeracji();
     QStringList ustaw;
     QVariantMap parametry{{QStringLiteral("ID"), idNumeracji}};
     QVariant nowyId = idNumeracji;
+    QMap<QString, QVariant> liczniki; // counter column -> value typed
     int i = 0;
     for (auto it = zmiany.cbegin(); it != zmiany.cend(); ++it, ++i) {
         const QString kolumna = KolumnaNumeracji(numeracje, it.key());
@@ -316,6 +358,8 @@ QVariantMap ZapiszPolaNumeracji(k7::db::Connection& db, const QVariant& idNumera
         parametry.insert(QStringLiteral("W%1").arg(i), it.value());
         if (kolumna == QLatin1String("ID_NUMERACJI"))
             nowyId = it.value();
+        else if (kolumna != QLatin1String("FORMAT") && domyslne.contains(kolumna))
+            liczniki.insert(kolumna, it.value());
     }
     if (ustaw.isEmpty())
         return WierszNumeracji(db, numeracje, idNumeracji);
@@ -324,8 +368,47 @@ QVariantMap ZapiszPolaNumeracji(k7::db::Connection& db, const QVariant& idNumera
         db,
         [&] {
             zapisany.clear();
-            // Only the cells named: the statement takes the row's lock, and the row's other columns stay
-            // as the last commit left them.
+            // The row's lock first: what the counters are compared with is what this write goes over, and
+            // no other desk's save numbers from the row until this one commits.
+            if (db.execSql(QStringLiteral("UPDATE NUMERACJE SET ID_NUMERACJI = ID_NUMERACJI "
+                                          "WHERE ID_NUMERACJI = :ID"),
+                           {{QStringLiteral("ID"), idNumeracji}}) <= 0)
+                return;
+            const QVariantMap teraz = WierszNumeracji(db, numeracje, idNumeracji);
+            const QString wzor = zmiany.contains(QStringLiteral("FORMAT"))
+                                     ? zmiany.value(QStringLiteral("FORMAT")).toString()
+                                     : teraz.value(QStringLiteral("FORMAT")).toString();
+            for (auto it = liczniki.cbegin(); it != liczniki.cend(); ++it) {
+                const QVariant stoi = teraz.value(it.key());
+                const auto odczyt = przeczytane.constFind(it.key());
+                const bool inny = odczyt != przeczytane.cend() &&
+                                  (odczyt->isNull() != stoi.isNull() ||
+                                   (!stoi.isNull() && odczyt->toLongLong() != stoi.toLongLong()));
+                if (odczyt == przeczytane.cend() || inny)
+                    throw ZmienionyLicznik(
+                        QStringLiteral(
+                            "Licznik „%1” numeracji %2 został zmieniony na innym stanowisku: tabela "
+                            "pokazywała %3, zapisany jest %4. Wpisana wartość %5 nie została "
+                            "zapisana; tabela pokazuje teraz zapisany licznik.")
+                            .arg(NazwaLicznika(it.key()), idNumeracji.toString(),
+                                 odczyt == przeczytane.cend() ? QStringLiteral("(nieznany)")
+                                                              : TekstLicznika(*odczyt),
+                                 TekstLicznika(stoi), TekstLicznika(it.value())),
+                        teraz);
+                if (obnizenieZgodzone || it.value().isNull() || stoi.isNull() ||
+                    it.value().toLongLong() >= stoi.toLongLong())
+                    continue;
+                const NajwyzszyNumer n = NajwyzszyZapisanyNumer(db, it.key(), wzor, dzis);
+                if (n.licznik > 0 && it.value().toLongLong() <= n.licznik)
+                    throw ObnizenieLicznika(
+                        QStringLiteral("Licznik „%1” numeracji %2 ma zostać obniżony z %3 do %4, a najwyższy "
+                                       "zapisany numer to %5: następne dokumenty dostaną numery niższe niż "
+                                       "wystawione wcześniej.\n\nCzy mimo to obniżyć licznik?")
+                            .arg(NazwaLicznika(it.key()), idNumeracji.toString(), TekstLicznika(stoi),
+                                 TekstLicznika(it.value()), n.numer),
+                        n.numer);
+            }
+            // Only the cells named: the row's other columns stay as the last commit left them.
             if (db.execSql(QStringLiteral("UPDATE NUMERACJE SET %1 WHERE ID_NUMERACJI = :ID")
                                .arg(ustaw.join(QStringLiteral(", "))),
                            parametry) > 0)

@@ -13,6 +13,10 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include "data/ZapisWTransakcji.h"
+
+#include <utility>
+
 namespace k7::db {
 class Connection;
 }
@@ -82,13 +86,36 @@ bool UstawLicznikNumeracji(k7::db::Connection& db, const QVariant& idNumeracji, 
 // What a new numbering row holds where nothing was typed: every counter 1, the format "#N/#MM/#YYYY".
 QVariantMap DomyslneNumeracji();
 
+// A counter of the numbering grid that another desk changed after the grid read it: refused, nothing stored.
+// `wiersz` is the row as stored now (every column by name), for the grid to show.
+struct ZmienionyLicznik : OdmowaZapisu
+{
+    ZmienionyLicznik(const QString& t, QVariantMap w) : OdmowaZapisu(t), wiersz(std::move(w)) {}
+    QString className() const override { return QStringLiteral("ZmienionyLicznik"); }
+    QVariantMap wiersz;
+};
+
+// A counter lowered to or below the highest number stored under it in the current period: refused until the
+// user agrees (`tekst` is the question, naming that number), nothing stored.
+struct ObnizenieLicznika : OdmowaZapisu
+{
+    ObnizenieLicznika(const QString& t, QString n) : OdmowaZapisu(t), najwyzszy(std::move(n)) {}
+    QString className() const override { return QStringLiteral("ObnizenieLicznika"); }
+    QString najwyzszy;
+};
+
 // Stores the cells `zmiany` (column of NUMERACJE -> value, ID_NUMERACJI included: the row's key then
 // changes) of the numbering `idNumeracji`, only those, under the row's lock in a transaction of its own:
-// a counter another desk raised meanwhile keeps its value. A column the table lacks is refused before
+// a counter another desk raised meanwhile keeps its value. Counters only go forward unless the user says so:
+// a counter is stored only over the value `przeczytane` gives for it (what the grid read), else
+// ZmienionyLicznik naming both; one lowered to or below the highest number stored under it in the period of
+// `dzis` comes as ObnizenieLicznika unless `obnizenieZgodzone`. A column the table lacks is refused before
 // anything runs; a wait for another desk's row that ran out comes as OdmowaZapisu told with `skutek`.
 // Gives the row as stored (every column by name), empty when no such numbering is stored.
 QVariantMap ZapiszPolaNumeracji(k7::db::Connection& db, const QVariant& idNumeracji,
-                                const QVariantMap& zmiany, const QString& skutek);
+                                const QVariantMap& zmiany, const QVariantMap& przeczytane,
+                                const QString& skutek, bool obnizenieZgodzone = false,
+                                const QDate& dzis = QDate::currentDate());
 
 // Stores a new numbering row of `wartosci` (column -> value; a column not given or null takes
 // DomyslneNumeracji's value), in a transaction of its own. Gives the row as stored.

@@ -644,19 +644,20 @@ bool UtworzBazy(const QString& katalogProgramu)
 namespace {
 
 // A pass of the upgrade cut short on the server may have left the engine's own structures damaged: the
-// engine checks the database and mends what it reports before the program opens it, while this start has
-// no other attachment to it (the full validation needs the database to itself).
-void sprawdzPoPrzerwanejAktualizacji(const QString& baza, const Logowanie& kto)
+// engine checks the database, and mends what it reports, before the program opens it. False: the user ended
+// the start rather than wait longer for another workstation's check.
+bool sprawdzPoPrzerwanejAktualizacji(const QDir& katalog, const QString& baza, const Logowanie& kto)
 {
+    const int czasBlokady = k7::IniFile(katalog.filePath(QStringLiteral("Kalvento7.ini")))
+                                .readInteger(QStringLiteral("Connection"), QStringLiteral("LockTimeout"), 0);
     try {
         k7::db::Connection polaczenie(baza, kto.uzytkownik, kto.haslo);
-        polaczenie.open();
-        if (!polaczenie.tableExists(QString::fromLatin1(TabelaWersjiBazy)) || !PrzerwanyPrzebieg(polaczenie))
-            return;
-        NaprawPoPrzerwanymPrzebiegu(polaczenie);
+        return NaprawPoPrzerwanymPrzebiegu(
+            polaczenie, czasBlokady > 0 ? czasBlokady : k7::db::Connection::kDefaultLockTimeout);
     } catch (const std::exception& e) {
         ZapiszLog(QStringLiteral("UtworzBazySerwera()"), e, false);
     }
+    return true;
 }
 
 } // namespace
@@ -709,8 +710,7 @@ bool UtworzBazySerwera(const QString& katalogProgramu, const QString& baza, cons
         ZapiszLog(QStringLiteral("UtworzBazy()"), e, true);
         return false;
     }
-    sprawdzPoPrzerwanejAktualizacji(baza, kto);
-    return true;
+    return sprawdzPoPrzerwanejAktualizacji(katalog, baza, kto);
 }
 
 void WlaczWymuszonyZapis(const QString& baza, const QString& uzytkownik, const QString& haslo)

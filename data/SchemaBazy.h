@@ -71,7 +71,9 @@ bool UtworzBazy(const QString& katalogProgramu);
 // main database `baza` ("server:path") on the database server, created with its base tables when the
 // server answers that no such file exists (a first start against a new server), completed with the
 // tables it lacks when it exists. A server that does not answer or refuses the login is left to the
-// start-up check, which reports it: the result is then still true. Failures otherwise as UtworzBazy.
+// start-up check, which reports it: the result is then still true. Failures otherwise as UtworzBazy. A pass
+// of the upgrade cut short on the server has the engine check the database first (NaprawPoPrzerwanymPrzebiegu);
+// false also when the user ended the start rather than wait for another workstation's check.
 bool UtworzBazySerwera(const QString& katalogProgramu, const QString& baza, const QString& uzytkownik,
                        const QString& haslo);
 

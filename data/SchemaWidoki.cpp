@@ -713,6 +713,17 @@ QString sumaWplat(const QString& nr)
 
 } // namespace
 
+QString DoZaplatyFaktury(const QString& f)
+{
+    return "MAXVALUE(0, COALESCE(" + f + ".POZOSTALO, MAXVALUE(0, " + f + ".BRUTTO - COALESCE(" + f +
+           ".WPLACONO, 0))) + " + sumaKorekt("K.BRUTTO", f + ".NR_FAKTURY") + ")";
+}
+
+QString SumaWplatKP(const QString& nr)
+{
+    return sumaWplat(nr);
+}
+
 QStringList WidokNaleznosci()
 {
     const QString r = K2;
@@ -746,25 +757,23 @@ QStringList WidokNaleznosci()
                         zostaloWZlotych("D.DO_ZAPLATY - " + oplacone)};
     // The net after corrections in PLN as the summary lists the rows: the invoice's and each correction's at
     // the invoice's basis and rate; a final settlement's as the register enters it.
-    const QStringList faktury{
-        "F.NR_FAKTURY AS NR",
-        "0 AS KONCOWA",
-        "F.ID_KONTRAHENTA",
-        "F.DATA_WYST",
-        "F.DATA_PL",
-        "COALESCE(F.KURS, 1) AS KURS",
-        "COALESCE(F.PRZELICZNIK, 1) AS PRZELICZNIK",
-        "CAST(" + nettoFaktury("F") + " + " + zloteKorektDokumentu("F.NR_FAKTURY", "F.KURS") + r +
-            " AS NETTO_ZL",
-        "F.ZAPLACONA",
-        "COALESCE(F.WPLACONO, 0) AS Z_DOKUMENTEM",
-        "MAXVALUE(0, COALESCE(F.POZOSTALO, MAXVALUE(0, F.BRUTTO - COALESCE(F.WPLACONO, 0))) + " +
-            sumaKorekt("K.BRUTTO", "F.NR_FAKTURY") + ") AS DO_ZAPLATY",
-        sumaWplat("F.NR_FAKTURY") + " AS WPLATY",
-        "F.LICZOD",
-        "F.NETTO AS H_NETTO",
-        "F.WARTOSCVAT AS H_VAT",
-        "F.BRUTTO AS H_BRUTTO"};
+    const QStringList faktury{"F.NR_FAKTURY AS NR",
+                              "0 AS KONCOWA",
+                              "F.ID_KONTRAHENTA",
+                              "F.DATA_WYST",
+                              "F.DATA_PL",
+                              "COALESCE(F.KURS, 1) AS KURS",
+                              "COALESCE(F.PRZELICZNIK, 1) AS PRZELICZNIK",
+                              "CAST(" + nettoFaktury("F") + " + " +
+                                  zloteKorektDokumentu("F.NR_FAKTURY", "F.KURS") + r + " AS NETTO_ZL",
+                              "F.ZAPLACONA",
+                              "COALESCE(F.WPLACONO, 0) AS Z_DOKUMENTEM",
+                              DoZaplatyFaktury("F") + " AS DO_ZAPLATY",
+                              SumaWplatKP("F.NR_FAKTURY") + " AS WPLATY",
+                              "F.LICZOD",
+                              "F.NETTO AS H_NETTO",
+                              "F.WARTOSCVAT AS H_VAT",
+                              "F.BRUTTO AS H_BRUTTO"};
     // A final settlement's: what it asks less what was paid with it, with its corrections.
     const QString resztaKoncowej = "MAXVALUE(0, " + kwotaKoncowej("Z") + " - COALESCE(Z.WPLACONO, 0) + " +
                                    sumaKorekt("K.BRUTTO", "Z.NR_F_ZAL") + ")";

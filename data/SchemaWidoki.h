@@ -30,6 +30,12 @@ QStringList WidokKsiegiZaliczek();      // V_PKPIR_ZAL: book view shape
 // V_ZESTAWIENIE_FAKTUR_ZAL reads it).
 QStringList WidokNaleznosci();
 
+// What the FAKTURY row under the given alias asks for before its cash receipts: its gross less what was paid
+// with it, with its corrections' gross differences, never below zero (V_NALEZNOSCI's figure).
+QString DoZaplatyFaktury(const QString& alias);
+// What the cash receipts paying the document numbered by the expression `nr` hold together.
+QString SumaWplatKP(const QString& nr);
+
 // A sales invoice's net in PLN as the register files it, for the FAKTURY row under the given alias: the sum
 // of its stored rate rows' złoty nets; one without rows (no lines) its header's, converted at its rate and
 // unit as a row is (a header without a rate at 1).

@@ -47,7 +47,7 @@ void UtworzTabeleWersji(k7::db::Connection& db)
             if (!db.tableExists(Tabela))
                 db.execSql(QStringLiteral("CREATE TABLE WERSJA_BAZY (ID INTEGER NOT NULL PRIMARY KEY, "
                                           "WERSJA INTEGER, PRZEBIEGI INTEGER DEFAULT 0 NOT NULL)"));
-            for (int id : {1, 0, 2})
+            for (int id : {1, 0, 2, 3})
                 if (db.selectValue(QStringLiteral("SELECT COUNT(*) FROM WERSJA_BAZY WHERE ID = :ID"),
                                    {{QStringLiteral("ID"), id}})
                         .toInt() == 0)

@@ -8,7 +8,9 @@
 // ends, so a start killed in the middle of the chain leaves the version its finished steps reached and the
 // next start goes on from there. Row 0 is only locked: one workstation at a time runs the chain. Row 2's
 // WERSJA is the version a pass started at while one runs under the lock, and empty otherwise: a start that
-// finds it filled follows a pass that was cut short (a kill, a lost link).
+// finds it filled follows a pass that was cut short (a kill, a lost link). Row 3 is the engine's check that
+// such a pass makes due on a server (data/NaprawaBazy.h): WERSJA is filled while it is due, PRZEBIEGI, while a
+// workstation's check runs, the server's clock in seconds since 2000 when it began (0 otherwise).
 // A workstation's [ADMIN] DB_VER is only its copy of the version: it decides only for a database that
 // records none yet (one from before the table).
 
@@ -24,7 +26,7 @@ class Connection;
 
 inline constexpr const char* TabelaWersjiBazy = "WERSJA_BAZY";
 
-// Makes the table and its two rows when they are missing. Another workstation making them at the same
+// Makes the table and its rows when they are missing. Another workstation making them at the same
 // moment is no failure; any other failure raises.
 void UtworzTabeleWersji(k7::db::Connection& db);
 

@@ -86,6 +86,8 @@ void TTabWystaw::DateTimePicker1Change(QObject*)
         return;
     try {
         DateTimePicker3->setDate(DateTimePicker1->date());
+        // The due date counts from the issue date, as the save counts it.
+        CB_TerminPlChange(DateTimePicker1);
         PokazNumer(OperacjaNumeru::ZmianaDatyWystawienia, true);
         if (checkProforma->isChecked() && CB_Rodzaj_Tmp->currentText() != QLatin1String(RodzajZakupowa))
             checkProformaClick(DateTimePicker1);

@@ -75,6 +75,10 @@ void TTabWystaw::CB_RodzajChange(QObject*)
     }
     if (rodzaj != QLatin1String(RodzajZaliczkowa))
         ED_Wplacono2->setVisible(false);
+    // The document's own due date, from its term and issue date as its save stores it, never the one the
+    // editor showed for the document before; a stored document opened keeps the date it was stored with.
+    if (!flaga_wydruku)
+        CB_TerminPlChange(CB_Rodzaj);
     // 5.-6.
     try {
         if (rodzaj == QLatin1String(RodzajZaliczkowa))

@@ -353,6 +353,8 @@ void TfrDlgWbrFktZaliczkowa::WspolnyKoniec()
         o.ED_Slownie->setText(
             KwotaSlownie(k7::floatToStrF(o.suma_brutto, k7::FloatFormat::Fixed, 15, 2), false));
         o.ED_WplaconoChange(this);
+        // Whichever the choice, the editor shows this document's own due date, as its save stores it.
+        o.CB_TerminPlChange(this);
     } catch (const std::exception& e) {
         ObslugaWyjatku(this, QStringLiteral("Button3Click()"), e, true);
     }

@@ -6,6 +6,7 @@
 #include "data/Naleznosc.h"
 #include "data/Numeracja.h"
 #include "data/OdnowaLancucha.h"
+#include "data/PoleceniaDokumentow.h"
 #include "data/ZapisWTransakcji.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Query.h"
@@ -16,7 +17,6 @@
 #include "platform/widgets/DataEdit.h"
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/NumberInput.h"
-#include "data/PoleceniaDokumentow.h"
 #include "register/ListyRejestru.h"
 #include "register/TabFaktury.h"
 #include "shell/IEdytorDokumentu.h"
@@ -298,17 +298,40 @@ void TTabFaktury::PokazNaleznosc()
 {
     // Paid and remaining amounts of the selected basic invoice: its corrections taken off, and its cash
     // receipts when asked.
+    for (QWidget* w : {static_cast<QWidget*>(lblDoZwrotu), static_cast<QWidget*>(edtDoZwrotu),
+                       static_cast<QWidget*>(edtDoZwrotuZl)})
+        w->setHidden(true);
     try {
         const DataSet* l = m_okno.Engine->L_Faktury;
         edtWplacono->setText(Tekst(l, "WPLACONO"));
         edtPozostalo->setText(Tekst(l, "POZOSTALO"));
+        Naleznosc n;
         if (!biezacaFaktura.isEmpty()) {
-            if (const std::optional<Naleznosc> n =
+            if (const std::optional<Naleznosc> z =
                     NaleznoscFaktury(*m_okno.Engine->DB, biezacaFaktura, chkKP->isChecked())) {
-                edtWplacono->setText(k7::floatToStr(n->wplacono));
-                edtPozostalo->setText(k7::floatToStr(n->pozostalo));
+                n = *z;
+                edtWplacono->setText(k7::floatToStr(n.wplacono));
+                edtPozostalo->setText(k7::floatToStr(n.pozostalo));
             }
         }
+        // What the receipts hold over the corrected gross is to be given back: stated where it arises only.
+        const bool zwrot = n.doZwrotu >= 0.005;
+        QString waluta;
+        if (zwrot)
+            waluta = m_okno.Engine->DB
+                         ->selectValue(QStringLiteral("SELECT WALUTA FROM FAKTURY WHERE NR_FAKTURY = :NR"),
+                                       {{QStringLiteral("NR"), biezacaFaktura}})
+                         .toString();
+        const auto kwota = [](double v) { return k7::floatToStrF(v, k7::FloatFormat::Number, 15, 2); };
+        edtDoZwrotu->setText(zwrot ? QStringLiteral("%1 %2").arg(kwota(n.doZwrotu), waluta).trimmed()
+                                   : QString());
+        edtDoZwrotuZl->setText(zwrot ? kwota(n.doZwrotuZl) + QStringLiteral(" zł") : QString());
+        // A złoty invoice states it once.
+        const bool wZlotych = waluta.isEmpty() || waluta == QStringLiteral("zł") ||
+                              waluta.compare(QLatin1String("PLN"), Qt::CaseInsensitive) == 0;
+        lblDoZwrotu->setHidden(!zwrot);
+        edtDoZwrotu->setHidden(!zwrot);
+        edtDoZwrotuZl->setHidden(!zwrot || wZlotych);
     } catch (...) {
     }
 }

@@ -157,8 +157,23 @@ void TTabFaktury::Buduj()
         p->addWidget(edtWplacono, 2, 1);
         p->addWidget(etykieta(QStringLiteral("Pozostało"), panel), 3, 0);
         p->addWidget(edtPozostalo, 3, 1);
-        p->addWidget(chkKP, 4, 0, 1, 2);
-        p->addWidget(checkKolor1, 5, 0, 1, 2);
+        lblDoZwrotu = etykieta(QStringLiteral("Do zwrotu"), panel);
+        edtDoZwrotu = pole(panel, {}, true);
+        edtDoZwrotuZl = pole(panel, {}, true);
+        for (QLineEdit* e : {edtDoZwrotu, edtDoZwrotuZl}) {
+            e->setEnabled(false);
+            e->setAlignment(Qt::AlignRight);
+            e->setObjectName(e == edtDoZwrotu ? QStringLiteral("edtDoZwrotu")
+                                              : QStringLiteral("edtDoZwrotuZl"));
+        }
+        p->addWidget(lblDoZwrotu, 4, 0);
+        p->addWidget(edtDoZwrotu, 4, 1);
+        p->addWidget(edtDoZwrotuZl, 5, 1);
+        for (QWidget* w : {static_cast<QWidget*>(lblDoZwrotu), static_cast<QWidget*>(edtDoZwrotu),
+                           static_cast<QWidget*>(edtDoZwrotuZl)})
+            w->setVisible(false);
+        p->addWidget(chkKP, 6, 0, 1, 2);
+        p->addWidget(checkKolor1, 7, 0, 1, 2);
         SpeedButton45 = przycisk(QStringLiteral("|<"), panel, QStringLiteral("Pierwsza pozycja"));
         SpeedButton42 = przycisk(QStringLiteral("<"), panel, QStringLiteral("Poprzednia pozycja"));
         SpeedButton43 = przycisk(QStringLiteral(">"), panel, QStringLiteral("Następna pozycja"));
@@ -168,29 +183,29 @@ void TTabFaktury::Buduj()
         auto* nav = wiersz();
         for (QToolButton* b : {SpeedButton45, SpeedButton42, SpeedButton43, SpeedButton44})
             nav->addWidget(b);
-        p->addLayout(nav, 6, 0, 1, 2);
+        p->addLayout(nav, 8, 0, 1, 2);
         auto* nav2 = wiersz();
         nav2->addWidget(SpeedButton46);
         nav2->addWidget(SpeedButton41);
-        p->addLayout(nav2, 7, 0, 1, 2);
+        p->addLayout(nav2, 9, 0, 1, 2);
         btnWczytajKopie = przycisk(QStringLiteral("Kopiuj fakturę"), panel);
-        p->addWidget(btnWczytajKopie, 8, 0, 1, 2);
+        p->addWidget(btnWczytajKopie, 10, 0, 1, 2);
         btnKasa = przycisk(QStringLiteral("Kasa / KP"), panel);
         btnWydanie = przycisk(QStringLiteral("Spec. towarowa"), panel);
         Panel7 = przycisk(QStringLiteral("Nota księgowa"), panel);
         for (QToolButton* b : {btnKasa, btnWydanie, Panel7})
             b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        p->addWidget(btnKasa, 9, 0);
-        p->addWidget(btnWydanie, 9, 1);
-        p->addWidget(Panel7, 10, 0, 1, 2);
+        p->addWidget(btnKasa, 11, 0);
+        p->addWidget(btnWydanie, 11, 1);
+        p->addWidget(Panel7, 12, 0, 1, 2);
         pop_nt = new QMenu(this);
         nowa1 = pop_nt->addAction(QStringLiteral("nowa"));
         archiwum3 = pop_nt->addAction(QStringLiteral("archiwum"));
         btnDrukujFaktury = przycisk(QStringLiteral("Drukuj faktury"), panel);
         btnDrukujKoperty = przycisk(QStringLiteral("Drukuj koperty"), panel);
-        p->addWidget(btnDrukujFaktury, 11, 0, 1, 2);
-        p->addWidget(btnDrukujKoperty, 12, 0, 1, 2);
-        p->setRowStretch(13, 1);
+        p->addWidget(btnDrukujFaktury, 13, 0, 1, 2);
+        p->addWidget(btnDrukujKoperty, 14, 0, 1, 2);
+        p->setRowStretch(15, 1);
         panel->setMaximumWidth(240);
         h->addWidget(panel);
         l->addLayout(h, 1);

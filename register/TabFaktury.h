@@ -128,6 +128,10 @@ public:
     k7::DataEdit* DB_Termin = nullptr;
     k7::DataCheckBox* DB_Zaplacona = nullptr;
     QLineEdit* edtWplacono = nullptr;
+    // What the receipts hold over a corrected invoice's gross, in its currency and in złoty; shown only then.
+    QLabel* lblDoZwrotu = nullptr;
+    QLineEdit* edtDoZwrotu = nullptr;
+    QLineEdit* edtDoZwrotuZl = nullptr;
     QLineEdit* edtWplaconoZal = nullptr;  // paid on the final settlement picked (advance list's panel)
     QLineEdit* edtPozostaloZal = nullptr; // due on it
     k7::DataEdit* DBEdit1 = nullptr;

@@ -7,7 +7,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QThread>
 #include <QVBoxLayout>
+#include <QWindow>
 
 TOknoAktualizacji::TOknoAktualizacji(QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -67,7 +69,23 @@ void TOknoAktualizacji::Pokaz(const PostepAktualizacji& p)
     m_odswiezenie.start();
     // What the window system asks (mapping, exposing, painting): no click reaches a window, and no
     // termination signal closes the program, in the middle of the pass.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    const auto zdarzenia = [] {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::ExcludeSocketNotifiers);
+    };
+    zdarzenia();
+    if (pierwszy) {
+        // The window system maps a new window a moment later: until it is exposed nothing drawn reaches
+        // the screen, and the pass then holds the event loop for the copy and the first step. So the
+        // window is drawn once it is exposed, before the pass goes on.
+        QElapsedTimer czekanie;
+        czekanie.start();
+        while (windowHandle() && !windowHandle()->isExposed() && czekanie.elapsed() < 2000) {
+            zdarzenia();
+            QThread::msleep(5);
+        }
+        zdarzenia();
+    }
     repaint();
 }
 

@@ -136,8 +136,12 @@ void TTabAdministracja::Aktywuj()
     const int domyslna = ini.readInteger(QStringLiteral("Admin"), QStringLiteral("DDrukarka"), -1);
     ComboBox1->setCurrentIndex(pdf >= 0 && pdf < ComboBox1->count() ? pdf : -1);
     ComboBox2->setCurrentIndex(domyslna >= 0 && domyslna < ComboBox2->count() ? domyslna : -1);
-    if (m_okno.Engine)
+    if (m_okno.Engine) {
         DBGrid_Numeracje->setDataSource(m_okno.Engine->DS_Numeracje);
+        // A row left typed (another row chosen, the list refreshed) is posted by the data set: it goes
+        // through the command as a confirmed cell does, never by the data set's own write.
+        m_okno.Engine->Numeracje->setBeforePost([this](k7::db::DataSet&) { ZapiszNumeracje(true); });
+    }
     MiejsceWyst->setEnabled(checkMiejscAlt->isChecked());
     cbStylNaglowkaFak->setCurrentIndex(
         m_okno.styl_naglowka >= 0 && m_okno.styl_naglowka < cbStylNaglowkaFak->count() ? m_okno.styl_naglowka
@@ -528,40 +532,68 @@ void PokazOdmoweNumeracji(const k7::db::Connection& db, const std::exception& e,
 
 } // namespace
 
-bool TTabAdministracja::ZapiszNumeracje()
+bool TTabAdministracja::ZapiszNumeracje(bool naWyjsciu)
 {
     k7::db::Table* t = m_okno.Engine->Numeracje;
     const bool nowa = t->state() == k7::db::DataSetState::Insert;
     if (!nowa && t->state() != k7::db::DataSetState::Edit)
         return true;
     k7::db::Connection& db = *m_okno.Engine->DB;
-    const QString skutek = QStringLiteral(
-        "Licznik numeracji nie został zapisany i pozostaje w tabeli; zatwierdź go ponownie za chwilę.");
+    const QString skutek =
+        naWyjsciu ? QStringLiteral("Zmiana numeracji nie została zapisana i została odrzucona; wpisz ją "
+                                   "ponownie za chwilę.")
+                  : QStringLiteral("Licznik numeracji nie został zapisany i pozostaje w tabeli; zatwierdź go "
+                                   "ponownie za chwilę.");
     const QVariant id = t->fieldByName(QStringLiteral("ID_NUMERACJI"))->oldValue();
     QVariantMap zapisany;
-    try {
-        // Only the columns the grid shows; of a stored row only the cells typed over, so that a counter
-        // another desk raised since the grid read the row is not put back.
-        QVariantMap wartosci;
-        for (const k7::GridColumn& c : DBGrid_Numeracje->columns()) {
-            const k7::db::Field* f = t->findField(c.fieldName);
-            if (!f || c.readOnly)
+    // Only the columns the grid shows; of a stored row only the cells typed over, so that a counter
+    // another desk raised since the grid read the row is not put back, each over the value the grid read.
+    QVariantMap wartosci, przeczytane;
+    for (const k7::GridColumn& c : DBGrid_Numeracje->columns()) {
+        const k7::db::Field* f = t->findField(c.fieldName);
+        if (!f || c.readOnly)
+            continue;
+        const QVariant teraz = f->value();
+        const QVariant przed = f->oldValue();
+        if (nowa || teraz.isNull() != przed.isNull() || (!teraz.isNull() && teraz != przed)) {
+            wartosci.insert(f->fieldName(), teraz);
+            przeczytane.insert(f->fieldName(), przed);
+        }
+    }
+    if (!nowa && wartosci.isEmpty()) {
+        t->cancel();
+        return true;
+    }
+    bool zgoda = false;
+    for (;;) {
+        try {
+            zapisany = nowa ? DodajNumeracje(db, wartosci, skutek)
+                            : ZapiszPolaNumeracji(db, id, wartosci, przeczytane, skutek, zgoda);
+            break;
+        } catch (const ObnizenieLicznika& o) {
+            if (k7::messageBox(QStringLiteral("Uwaga"), o.tekst, k7::MessageIcon::Question,
+                               k7::MessageButton::Yes | k7::MessageButton::No,
+                               k7::MessageButton::No) == k7::MessageButton::Yes) {
+                zgoda = true;
                 continue;
-            const QVariant teraz = f->value();
-            const QVariant przed = f->oldValue();
-            if (nowa || teraz.isNull() != przed.isNull() || (!teraz.isNull() && teraz != przed))
-                wartosci.insert(f->fieldName(), teraz);
-        }
-        if (!nowa && wartosci.isEmpty()) {
+            }
+            // Not lowered: the typed value stays to be put right, unless the row is being left.
+            if (naWyjsciu)
+                t->cancel();
+            return false;
+        } catch (const ZmienionyLicznik& z) {
+            // What was typed went over a value that is no longer there: the stored row is shown instead.
+            k7::messageBox(QStringLiteral("Uwaga"), z.tekst, k7::MessageIcon::Warning, k7::MessageButton::Ok);
             t->cancel();
-            return true;
+            if (!t->takeStoredValues(t->currentRow(), z.wiersz))
+                t->refresh();
+            return false;
+        } catch (const std::exception& e) {
+            PokazOdmoweNumeracji(db, e, skutek);
+            if (naWyjsciu)
+                t->cancel();
+            return false;
         }
-        zapisany =
-            nowa ? DodajNumeracje(db, wartosci, skutek) : ZapiszPolaNumeracji(db, id, wartosci, skutek);
-    } catch (const std::exception& e) {
-        // The row stays in the grid as typed, for the next confirmation.
-        PokazOdmoweNumeracji(db, e, skutek);
-        return false;
     }
     t->cancel();
     if (zapisany.isEmpty()) {

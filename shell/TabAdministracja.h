@@ -124,8 +124,10 @@ public:
 private:
     void Buduj();
     // Stores the numbering row's cells confirmed in the grid through the commands in data/, then shows the
-    // row as stored; on a refusal the row stays as typed. False when nothing was stored.
-    bool ZapiszNumeracje();
+    // row as stored. A counter lowered below a stored number is asked first; one another desk changed is
+    // refused and the stored row shown. On any other refusal the row stays as typed, or, when the row is
+    // being left (naWyjsciu), is dropped with a word. False when nothing was stored.
+    bool ZapiszNumeracje(bool naWyjsciu = false);
 
     TForm_MainFaktury& m_okno;
     int m_precyzja = 2;

@@ -822,12 +822,15 @@ TEST_F(Korekta, ASavedCorrectionSettlesOrReopensTheInvoiceAndTheRegisterPaneFoll
         return val("SELECT ZAPLACONA FROM FAKTURY WHERE NR_FAKTURY = '12/03/2024'");
     };
 
-    // Lowered by 107,70 to 184,80, which the receipt covers: settled, 184,80 of the 200,00 counted as paid.
+    // Lowered by 107,70 to 184,80, which the receipt covers: settled; the pane states the 200,00 received
+    // and the 15,20 over the corrected gross to give back.
     popraw();
     ASSERT_TRUE(k->btnZapiszClick(k->btnZapisz));
     EXPECT_EQ(zaplacona().toInt(), 0);
     EXPECT_EQ(t.edtPozostalo->text(), "0");
-    EXPECT_EQ(t.edtWplacono->text(), "184,8");
+    EXPECT_EQ(t.edtWplacono->text(), "200");
+    EXPECT_FALSE(t.edtDoZwrotu->isHidden());
+    EXPECT_EQ(t.edtDoZwrotu->text(), QStringLiteral("15,20 PLN"));
 
     // Raised again, the screws back from 8 to 20: +120,00 net and +27,60 VAT, 184,80 + 147,60 = 332,40
     // less the 200,00 received: 132,40 due, and the invoice is unpaid again.
@@ -841,6 +844,7 @@ TEST_F(Korekta, ASavedCorrectionSettlesOrReopensTheInvoiceAndTheRegisterPaneFoll
     EXPECT_EQ(zaplacona().toInt(), 1);
     EXPECT_EQ(t.edtPozostalo->text(), "132,4");
     EXPECT_EQ(t.edtWplacono->text(), "200");
+    EXPECT_TRUE(t.edtDoZwrotu->isHidden());
 }
 
 TEST_F(Korekta, LinesThatCannotBeCopiedLeaveNothingToSave)

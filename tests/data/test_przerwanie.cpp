@@ -3,8 +3,8 @@
 // started from, or the upgraded one once its copy was in place; the next start, a child process again,
 // checks the files as a start does and must finish the upgrade without a box (no step runs again after the
 // copy was in place), leaving every row and every counter as they were, a file the engine's validation
-// finds sound, and what the upgrade changed told once. All points run at once, each in a folder of its
-// own.
+// finds sound (as the kill left it, and after the next start), and what the upgrade changed told once.
+// All points run at once, each in a folder of its own.
 //
 // Each test lists its kill points and tries a few of them chosen at random, and prints the seed of the
 // choice. K7_PRZERWIJ_ZIARNO=<seed> tries the same points again; K7_PRZERWIJ_WSZYSTKIE=1 tries every
@@ -14,6 +14,7 @@
 
 #include "common/Util.h"
 #include "data/KopiaBazy.h"
+#include "data/NaprawaBazy.h"
 #include "data/WersjaBazy.h"
 #include "data/ZmianyZapisanych.h"
 #include "platform/dataset/DdlHook.h"
@@ -293,7 +294,8 @@ protected:
 
     // What the engine's own validation finds in the main database of `katalog` (nothing: empty). A killed
     // process may leave orphan back versions of records (space not yet given back, nothing pointing at it),
-    // which the engine counts as record level warnings, not damage: those alone are nothing.
+    // which the engine counts as record level warnings, not damage: warnings alone are nothing
+    // (OcenWalidacje, the rule the server's repair follows too).
     static QString walidacja(const QString& katalog)
     {
         const QString gfix = QStandardPaths::findExecutable("gfix");
@@ -307,12 +309,8 @@ protected:
         const QString wynik = QString::fromLocal8Bit(p.readAll()).trimmed();
         if (p.exitCode() != 0)
             return QStringLiteral("gfix %1: %2").arg(p.exitCode()).arg(wynik);
-        QStringList inne = wynik.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        inne.removeIf([](const QString& l) {
-            return l.trimmed() == QLatin1String("Summary of validation errors") ||
-                   l.trimmed().startsWith(QLatin1String("Number of record level warnings"));
-        });
-        return inne.isEmpty() ? QString() : wynik;
+        return OcenWalidacje(wynik.split(QLatin1Char('\n'), Qt::SkipEmptyParts)).bledy.isEmpty() ? QString()
+                                                                                                 : wynik;
     }
 
     // Runs every point at once: its killed child, started by `start` in the point's folder, then the next
@@ -336,6 +334,8 @@ protected:
             const bool skonczyl = d->proces.waitForFinished(120000);
             d->zabity = d->proces.readAllStandardOutput();
             EXPECT_TRUE(skonczyl && d->proces.exitCode() == kodPrzerwania) << d->zabity.toStdString();
+            // The file as the kill left it, before any attachment could collect what it left behind.
+            EXPECT_EQ(walidacja(d->katalog.path()), QString()) << "the file the kill left";
             const auto [wersja, obraz] = stanBazy(d->katalog.path());
             naMiejscu.push_back(wersja == AktualnaWersjaBazy);
             EXPECT_EQ(obraz, naMiejscu.back() ? po : przed)

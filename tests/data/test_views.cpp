@@ -454,6 +454,7 @@ struct StanDokumentu
 struct Oczekiwane
 {
     double wplaconoKP, pozostaloKP, wplacono, pozostalo;
+    double doZwrotu = 0; // what the receipts hold over what the invoice asks
 };
 
 } // namespace
@@ -468,7 +469,8 @@ TEST_F(Widoki, WhatIsStillDueTakesOffReceiptsUpToItAndAddsTheCorrections)
         StanDokumentu d;
         Oczekiwane o;
     } przypadki[] = {
-        {"receipts beyond what remains pay all of it", {"A", 150, 100, 50, 1, {60}}, {150, 0, 100, 50}},
+        // "Wpłacono" states all the receipts hold; the 10,00 over what remains is to be given back.
+        {"receipts beyond what remains pay all of it", {"A", 150, 100, 50, 1, {60}}, {160, 0, 100, 50, 10}},
         // 333,33 + 0,01 = 333,34 paid; 1 579,14 - 333,34 = 1 245,80.
         {"two receipts of part of it",
          {"B", 1579.14, 0, 1579.14, 1, {333.33, 0.01}},
@@ -482,9 +484,9 @@ TEST_F(Widoki, WhatIsStillDueTakesOffReceiptsUpToItAndAddsTheCorrections)
         {"corrected away after payment: the buyer is owed, nothing is due",
          {"E", 100, 100, 0, 1, {}, {-10}},
          {100, 0, 100, 0}},
-        {"paid by a receipt, then corrected down: the receipt pays what is left",
+        {"paid by a receipt, then corrected down: the receipt pays what is left, the rest goes back",
          {"F", 100, 0, 100, 1, {100}, {-10}},
-         {90, 0, 0, 90}},
+         {100, 0, 0, 90, 10}},
         {"nothing stored: the gross less what was paid",
          {"G", 200, std::nullopt, std::nullopt, 1, {50}},
          {50, 150, 0, 200}},
@@ -514,6 +516,8 @@ TEST_F(Widoki, WhatIsStillDueTakesOffReceiptsUpToItAndAddsTheCorrections)
         EXPECT_NEAR(z->pozostalo, p.o.pozostaloKP, 1e-9) << p.opis;
         EXPECT_NEAR(bez->wplacono, p.o.wplacono, 1e-9) << p.opis;
         EXPECT_NEAR(bez->pozostalo, p.o.pozostalo, 1e-9) << p.opis;
+        EXPECT_NEAR(z->doZwrotu, p.o.doZwrotu, 1e-9) << p.opis;
+        EXPECT_NEAR(bez->doZwrotu, 0, 1e-9) << p.opis << ": without the receipts nothing goes back";
         EXPECT_EQ(CosDoZaplaty(*z), p.o.pozostaloKP > 0) << p.opis;
     }
     // What the amounts alone leave of the invoice marked paid, which its flag follows.
@@ -567,10 +571,10 @@ TEST_F(Widoki, AFinalSettlementOwesWhatItAsksForAndAnAdvanceNothing)
     EXPECT_EQ(wartosc("SELECT COUNT(*) FROM V_NALEZNOSCI WHERE NR_DOKUMENTU = 'Z/2'").toInt(), 1);
 }
 
-// The lists read złoty at the document's rate, each row converted and rounded to the grosz once: net 81,30 EUR
-// at 4,2937 is 349,08 zł, tax 18,70 EUR 80,29 zł, the correction's -10,00 and -2,30 EUR -42,94 and -9,88 zł:
-// 376,55 zł due before the receipts (87,70 EUR converted at once would be 376,56); the receipts' 50,00 EUR
-// are 214,69 zł, which leaves 161,86 (37,70 EUR at once 161,87). The net after the correction: 306,14 zł.
+// The lists read złoty at the document's rate, each row converted and rounded to the grosz once: net 81,30
+// EUR at 4,2937 is 349,08 zł, tax 18,70 EUR 80,29 zł, the correction's -10,00 and -2,30 EUR -42,94 and -9,88
+// zł: 376,55 zł due before the receipts (87,70 EUR converted at once would be 376,56); the receipts' 50,00
+// EUR are 214,69 zł, which leaves 161,86 (37,70 EUR at once 161,87). The net after the correction: 306,14 zł.
 TEST_F(Widoki, ListsReadWhatIsDueInZlotyAtTheDocumentsRate)
 {
     faktura("EUR/1", "netto", 4.2937, 81.30, 18.70, 100, {});

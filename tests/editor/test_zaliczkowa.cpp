@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -401,16 +402,70 @@ TEST_F(Zaliczkowa, AnOpenedAdvanceShowsItsStoredTotalsAndWordsAtOnce)
     // The order is on the net basis whatever the previous document left: 7 × 10,32 at 5 % stays 72,24 net
     // (worked out from its gross unit price 10,84 it would be 72,27).
     exec("INSERT INTO WYST_POZYCJE_ZAL (NR_F_ZAL, LP, NAZWA, ILOSC, VAT, JM, NETTO, NETTO_JEDN, KWOTAVAT, "
-         "BRUTTO, RABATPR, WYDANO) VALUES ('3/ZAL', 1, 'Śruby', 7, '5', 'szt.', 72.24, 10.32, 3.61, 75.85, 0, 0)");
+         "BRUTTO, RABATPR, WYDANO) VALUES ('3/ZAL', 1, 'Śruby', 7, '5', 'szt.', 72.24, 10.32, 3.61, 75.85, "
+         "0, 0)");
     t.btnNowaClick(nullptr);
     t.checkLiczOdNetto->setChecked(false);
-    ASSERT_TRUE(w()->Uslugi().edytor->OtworzDokument(Rodzina::Zaliczkowa, QStringLiteral("3/ZAL"), false, true))
+    ASSERT_TRUE(
+        w()->Uslugi().edytor->OtworzDokument(Rodzina::Zaliczkowa, QStringLiteral("3/ZAL"), false, true))
         << boxes->texts().join(" | ").toStdString();
     EXPECT_TRUE(t.checkLiczOdNetto->isChecked());
     ASSERT_EQ(e()->pozycje->rowCount(), 1);
     e()->pozycje->first();
     EXPECT_NEAR(e()->pozycje->fieldByName("NETTO")->asFloat(), 72.24, 1e-9);
     EXPECT_NEAR(e()->pozycje->fieldByName("BRUTTO")->asFloat(), 75.85, 1e-9);
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
+}
+
+// The editor shows the document's own due date, counted from its term and issue date as its save counts it,
+// never the date the document before left in the picker: after the issue date changes, after each choice of
+// the advance chooser and after a change of kind.
+TEST_F(Zaliczkowa, TheEditorShowsTheDocumentsOwnDueDate)
+{
+    TTabWystaw& t = Zakladka<TTabWystaw>(*w());
+    const QDate dzis = QDate::currentDate();
+    const QDate wystawiona(2025, 1, 28);
+    exec("UPDATE FAKTURY_ZAL SET TERMIN_PL = '7 dni' WHERE NR_F_ZAL = '2/ZAL'");
+    e()->Faktury_zal->refresh();
+    t.btnNowaClick(nullptr);
+    boxes->clear();
+    // This document: issued 2025-01-28, due in 14 days; the picker still shows the date the document before
+    // it was due (today + 14).
+    const auto poprzedni = [&] {
+        t.CB_TerminPl->setCurrentIndex(t.CB_TerminPl->findText(QStringLiteral("14 dni")));
+        t.DateTimePicker1->setDate(wystawiona);
+        t.DateTimePicker2->setDate(dzis.addDays(14));
+    };
+    const int faktura = t.CB_Rodzaj_Tmp->findText(QStringLiteral("faktura VAT"));
+    ASSERT_GE(faktura, 0);
+    const struct
+    {
+        const char* nazwa;
+        std::function<void()> krok;
+        QDate termin;
+    } przypadki[] = {
+        {"the issue date typed",
+         [&] {
+             t.DateTimePicker1->setDate(wystawiona);
+             emit t.DateTimePicker1->editingFinished();
+         },
+         QDate(2025, 2, 11)},
+        {"a new chain chosen", [&] { wybierz(0, QString()); }, QDate(2025, 2, 11)},
+        {"the kind changed",
+         [&] {
+             t.CB_Rodzaj_Tmp->setCurrentIndex(faktura);
+             emit t.CB_Rodzaj_Tmp->activated(faktura);
+         },
+         QDate(2025, 2, 11)},
+        // A continuation is issued today under the picked invoice's term.
+        {"a continuation chosen", [&] { wybierz(1, QStringLiteral("2/ZAL")); }, dzis.addDays(7)},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        poprzedni();
+        p.krok();
+        EXPECT_EQ(t.DateTimePicker2->date(), p.termin);
+    }
     EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
 }
 

@@ -211,9 +211,53 @@ TEST_F(Rejestr, PaidAndRemainingAddTheCashReceipts)
     e()->L_Faktury->locate("NR_FAKTURY", "1/05/2024");
     EXPECT_EQ(e()->Faktury->fieldByName("NR_FAKTURY")->asString(), "1/05/2024")
         << "the table follows the list";
-    // Receipts of 60,00 against 37,70 due: they pay what is due, the change is not counted.
-    EXPECT_EQ(Zakladka<TTabFaktury>(*okno).edtWplacono->text(), "137,7");
+    // Receipts of 60,00 against 37,70 due: "Wpłacono" states all they hold, and the 22,30 over what is due
+    // is to be given back; nothing is due.
+    EXPECT_EQ(Zakladka<TTabFaktury>(*okno).edtWplacono->text(), "160");
     EXPECT_EQ(Zakladka<TTabFaktury>(*okno).edtPozostalo->text(), "0");
+    EXPECT_FALSE(Zakladka<TTabFaktury>(*okno).edtDoZwrotu->isHidden());
+    EXPECT_EQ(Zakladka<TTabFaktury>(*okno).edtDoZwrotu->text(), QStringLiteral("22,30 zł"));
+    EXPECT_TRUE(Zakladka<TTabFaktury>(*okno).edtDoZwrotuZl->isHidden()) << "a złoty invoice says it once";
+    // Without the receipts nothing is given back.
+    QTest::mouseClick(Zakladka<TTabFaktury>(*okno).chkKP, Qt::LeftButton);
+    ASSERT_FALSE(Zakladka<TTabFaktury>(*okno).chkKP->isChecked());
+    EXPECT_EQ(Zakladka<TTabFaktury>(*okno).edtWplacono->text(), "100");
+    EXPECT_TRUE(Zakladka<TTabFaktury>(*okno).edtDoZwrotu->isHidden());
+}
+
+// A euro invoice of 1 230,00 paid by a receipt of 1 230,00, then corrected to 984,00: the pane states what
+// the receipt holds and the 246,00 EUR to give back, with its złoty at the invoice's rate; nothing is due.
+// A receipt below the corrected gross leaves nothing to give back.
+TEST_F(Rejestr, ReceiptsOverACorrectedGrossAreToBeGivenBack)
+{
+    exec("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, RODZAJ, NETTO, WARTOSCVAT, BRUTTO, "
+         "DATA_WYST, DATA_PL, DATA_SP, TERMIN_PL, FORMA_PL, ZAPLACONA, WPLACONO, POZOSTALO, WALUTA, KURS, "
+         "PRZELICZNIK, LICZOD, RABAT, MIES_SP, MIEJSCE_WYST) VALUES ('20/05/2024', 'FIRMA', 'KLIENT', 0, "
+         "1000, "
+         "230, 1230, '2024-05-21', '2024-06-04', '2024-05-21', '14 dni', 'przelewem', 1, 0, 1230, 'EUR', "
+         "4.3215, 1, 'netto', 0, 0, 'Kraków')");
+    exec("INSERT INTO KP (ID, FAKTURA, KWOTA, DATA, MIEJSCE) VALUES ('KP20', '20/05/2024', 1230, "
+         "'2024-05-22', "
+         "'Kraków')");
+    exec("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, DATA_WYST, NETTO, WARTOSCVAT, BRUTTO, PRZYCZ_KOR, "
+         "NR_FAKTURY) "
+         "VALUES ('K/20/2024', '2024-05-23', -200, -46, -246, 'Rabat', '20/05/2024')");
+    TTabFaktury& t = Zakladka<TTabFaktury>(*okno);
+    t.chkKP->setChecked(true);
+    const auto pane = [&] {
+        e()->L_Faktury->refresh();
+        e()->L_Faktury->locate("NR_FAKTURY", "1/05/2024");
+        EXPECT_TRUE(e()->L_Faktury->locate("NR_FAKTURY", "20/05/2024"));
+        return QStringList{t.edtWplacono->text(), t.edtPozostalo->text(),
+                           t.edtDoZwrotu->isHidden() ? QStringLiteral("-") : t.edtDoZwrotu->text(),
+                           t.edtDoZwrotuZl->isHidden() ? QStringLiteral("-") : t.edtDoZwrotuZl->text()};
+    };
+    // 246,00 × 4,3215 = 1 063,089 converts to 1 063,09 zł, the rate table's way.
+    EXPECT_EQ(pane(),
+              (QStringList{"1230", "0", QStringLiteral("246,00 EUR"), QStringLiteral("1 063,09 zł")}));
+    // The receipt lowered to 900,00: 84,00 still due, nothing to give back.
+    exec("UPDATE KP SET KWOTA = 900 WHERE ID = 'KP20'");
+    EXPECT_EQ(pane(), (QStringList{"900", "84", "-", "-"}));
 }
 
 // A final settlement by transfer that asks 5 988,84 (the gross of its stored row): the advance list's pane

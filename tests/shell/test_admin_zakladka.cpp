@@ -5,6 +5,7 @@
 #include "shell/test_mainform_support.h"
 #include "support/Zakladki.h"
 
+#include "common/NumerDokumentu.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/PoleceniaDokumentow.h"
 #include "platform/dataset/Table.h"
@@ -174,9 +175,136 @@ TEST_F(Administracja, ACounterTypedInTheGridKeepsAnotherDesksCounterOfTheRow)
     }
     // A column name goes into the statement only when the table has it.
     EXPECT_THROW(ZapiszPolaNumeracji(db(), 1, {{QStringLiteral("NR_KP = 0, FORMAT"), QStringLiteral("x")}},
-                                     QString()),
+                                     {}, QString()),
                  k7::Exception);
     EXPECT_EQ(zapisany("NR_KP"), 43);
+}
+
+// Counters only go forward unless the user says so: a cell typed over a counter another desk changed is
+// refused naming both values and the stored row shown; one lowered to or below a stored number asks first,
+// naming it; a row left typed after a refusal goes through the same command when another row is chosen.
+TEST_F(Administracja, NumberingCountersOnlyGoForwardUnlessTheUserSaysSo)
+{
+    k7::DataGrid* g = Zakladka<TTabAdministracja>(*okno).DBGrid_Numeracje;
+    k7::db::Table* t = okno->Engine->Numeracje;
+    const QString wzor = QStringLiteral("#N/#MM/#YYYY");
+    const QDate dzis = QDate::currentDate();
+    const auto licznik = [&] {
+        return db()
+            .selectValue(QStringLiteral("SELECT AKTUALNY_NUMER FROM NUMERACJE WHERE ID_NUMERACJI = 1"))
+            .toInt();
+    };
+    const auto ustaw = [&](int l) {
+        db().execSql(
+            QStringLiteral("UPDATE NUMERACJE SET AKTUALNY_NUMER = :L, FORMAT = :W WHERE ID_NUMERACJI = 1"),
+            {{QStringLiteral("L"), l}, {QStringLiteral("W"), wzor}});
+        t->refresh();
+        ASSERT_TRUE(t->locate(QStringLiteral("ID_NUMERACJI"), 1));
+    };
+    // Types into the row's counter cell as a person does and confirms it with Enter.
+    const auto wpisz = [&](int wartosc) {
+        const QModelIndex komorka =
+            g->model()->index(t->recNo() - 1, g->columnOfField(QStringLiteral("AKTUALNY_NUMER")));
+        g->setFocus();
+        g->setCurrentIndex(komorka);
+        QTest::keyClick(g, Qt::Key_F2);
+        ASSERT_TRUE(g->editorOpen());
+        QLineEdit* edytor = nullptr;
+        for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                edytor = e;
+        ASSERT_NE(edytor, nullptr);
+        QTest::keyClick(edytor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edytor, QString::number(wartosc));
+        QTest::keyClick(edytor, Qt::Key_Return);
+    };
+    DodajNumeracje(db(), {{QStringLiteral("ID_NUMERACJI"), 2}, {QStringLiteral("FORMAT"), wzor}}, QString());
+
+    // Another desk stored invoices 4 and 5 after the grid read 4: the 5 typed is refused, the 6 stays.
+    ustaw(4);
+    db().execSql(QStringLiteral("UPDATE NUMERACJE SET AKTUALNY_NUMER = 6 WHERE ID_NUMERACJI = 1"));
+    boxes->clear();
+    wpisz(5);
+    EXPECT_EQ(licznik(), 6);
+    ASSERT_EQ(boxes->texts().size(), 1);
+    EXPECT_TRUE(boxes->texts()[0].contains(QStringLiteral("pokazywała 4, zapisany jest 6")))
+        << boxes->texts()[0].toStdString();
+    EXPECT_EQ(t->state(), k7::db::DataSetState::Browse);
+    EXPECT_EQ(t->fieldByName(QStringLiteral("AKTUALNY_NUMER"))->asInteger(), 6)
+        << "the grid shows what is stored";
+
+    // Lowered by hand below a stored invoice of this period: asked first, naming the highest stored number.
+    const QString jedenasty = numer_faktury(11, dzis, wzor);
+    db().execSql(QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, DATA_WYST) VALUES (:NR, :D)"),
+                 {{QStringLiteral("NR"), jedenasty}, {QStringLiteral("D"), dzis}});
+    // An earlier period's number and another family's suffix do not count.
+    db().execSql(QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, DATA_WYST) VALUES (:NR, :D)"),
+                 {{QStringLiteral("NR"), numer_faktury(40, dzis.addYears(-1), wzor)},
+                  {QStringLiteral("D"), dzis.addYears(-1)}});
+    db().execSql(QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, DATA_WYST) VALUES (:NR, :D)"),
+                 {{QStringLiteral("NR"), numer_faktury(30, dzis, wzor) + QStringLiteral("/W")},
+                  {QStringLiteral("D"), dzis}});
+    const struct
+    {
+        const char* nazwa;
+        int wpisany;
+        k7::MessageButton odpowiedz;
+        bool pytanie;
+        int zapisany;
+    } przypadki[] = {{"lowered, not agreed", 2, k7::MessageButton::No, true, 12},
+                     {"lowered, agreed", 2, k7::MessageButton::Yes, true, 2},
+                     {"lowered to the stored number itself", 11, k7::MessageButton::No, true, 12},
+                     {"lowered, still above every stored number", 12, k7::MessageButton::None, false, 12},
+                     {"raised", 15, k7::MessageButton::None, false, 15}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        ustaw(p.wpisany == 12 ? 13 : 12);
+        boxes->clear();
+        if (p.pytanie)
+            boxes->answer(p.odpowiedz);
+        wpisz(p.wpisany);
+        EXPECT_EQ(licznik(), p.zapisany);
+        if (p.pytanie) {
+            ASSERT_EQ(boxes->texts().size(), 1);
+            EXPECT_TRUE(
+                boxes->texts()[0].contains(QStringLiteral("najwyższy zapisany numer to ") + jedenasty))
+                << boxes->texts()[0].toStdString();
+        } else {
+            EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join("|").toStdString();
+        }
+        // Not agreed, the typed value stays in the row to be put right.
+        EXPECT_EQ(t->state(), p.odpowiedz == k7::MessageButton::No ? k7::db::DataSetState::Edit
+                                                                   : k7::db::DataSetState::Browse);
+        if (t->state() != k7::db::DataSetState::Browse)
+            t->cancel();
+    }
+
+    // A row left typed after the refusal, then another desk raises the counter: choosing the other row goes
+    // through the command, which refuses the stale value; the data set writes nothing of its own.
+    ustaw(12);
+    boxes->clear();
+    boxes->answer(k7::MessageButton::No);
+    wpisz(3);
+    ASSERT_EQ(t->state(), k7::db::DataSetState::Edit);
+    db().execSql(QStringLiteral("UPDATE NUMERACJE SET AKTUALNY_NUMER = 14 WHERE ID_NUMERACJI = 1"));
+    QTest::mouseClick(Zakladka<TTabAdministracja>(*okno).SpeedButton36, Qt::LeftButton);
+    EXPECT_EQ(licznik(), 14);
+    ASSERT_EQ(boxes->texts().size(), 2);
+    EXPECT_TRUE(boxes->texts()[1].contains(QStringLiteral("pokazywała 12, zapisany jest 14")))
+        << boxes->texts()[1].toStdString();
+    EXPECT_EQ(t->state(), k7::db::DataSetState::Browse);
+
+    // Left typed and agreed when the row is left: stored through the command too.
+    ustaw(12);
+    boxes->clear();
+    boxes->answer(k7::MessageButton::No);
+    boxes->answer(k7::MessageButton::Yes);
+    wpisz(3);
+    QTest::mouseClick(Zakladka<TTabAdministracja>(*okno).SpeedButton36, Qt::LeftButton);
+    EXPECT_EQ(licznik(), 3);
+    EXPECT_EQ(boxes->texts().size(), 2);
+    EXPECT_EQ(t->state(), k7::db::DataSetState::Browse);
+    EXPECT_EQ(t->fieldByName(QStringLiteral("ID_NUMERACJI"))->asInteger(), 2) << "on the row chosen";
 }
 
 TEST_F(Administracja, NumberingTitlesFitTheirColumns)

@@ -1,10 +1,12 @@
 // The program itself killed (SIGKILL) while it upgrades a database of version 40: at moments counted from
-// its first write to the database file. The start after each kill ends at the current version with the
-// tables, views, rows and indexes of an upgrade that was not interrupted.
+// its first write to the database file. The file each kill leaves is sound for the engine's validation, and
+// the start after it ends at the current version with the tables, views, rows and indexes of an upgrade
+// that was not interrupted.
 
 #include "data/schema_fixture.h"
 
 #include <QElapsedTimer>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <csignal>
@@ -23,6 +25,27 @@ qint64 zapisany(const QString& plik)
     if (::stat(QFile::encodeName(plik).constData(), &s) != 0)
         return -1;
     return qint64(s.st_mtim.tv_sec) * 1000000000 + s.st_mtim.tv_nsec;
+}
+
+// What the engine's full validation finds in the database file (nothing: empty). Record level warnings
+// (back versions a killed process left unreferenced) are space not given back yet, not damage.
+QString walidacja(const QString& plik)
+{
+    const QString gfix = QStandardPaths::findExecutable("gfix");
+    if (gfix.isEmpty())
+        return QString();
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(gfix, {"-v", "-full", "-user", "SYSDBA", plik});
+    if (!p.waitForFinished(120000))
+        return QStringLiteral("gfix did not end");
+    const QString wynik = QString::fromLocal8Bit(p.readAll()).trimmed();
+    QStringList inne = wynik.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    inne.removeIf([](const QString& l) {
+        return l.trimmed() == QLatin1String("Summary of validation errors") ||
+               l.trimmed().startsWith(QLatin1String("Number of record level warnings"));
+    });
+    return p.exitCode() == 0 && inne.isEmpty() ? QString() : wynik;
 }
 
 // A program folder with the program and a copy of the version-40 database.
@@ -89,6 +112,8 @@ TEST(AktualizacjaProgramu, KilledFromItsFirstWriteTheNextStartFinishesTheUpgrade
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_TRUE(f.zabij(po)) << f.proces.readAll().toStdString();
         EXPECT_EQ(f.proces.exitStatus(), QProcess::CrashExit);
+        // The file as the kill left it, before any attachment could collect what the upgrade left behind.
+        EXPECT_EQ(walidacja(f.plik(PlikBazyGlownej)), QString());
         // The next start: its check of the files, then the upgrade.
         ScriptedMessages boxes;
         EXPECT_TRUE(UtworzBazy(f.katalog.path()));

@@ -312,9 +312,10 @@ TEST_F(AktualizacjaZajeta, AStartBehindAnotherUpgradeWaitsTheLockTimeoutThenAsks
 
 // A pass cut short on a server (its mark left, the lock free): the next start has the engine validate the
 // database before it opens it, the full validation when it has the database to itself and the online one
-// of the tables when another workstation is attached; the pass then reaches the current version and clears
-// the mark, and the engine's own full validation afterwards finds nothing. A pass under way (its lock held)
-// is no pass cut short.
+// of the tables when another workstation is attached; the pass then reaches the current version. The check
+// stays due until a full validation has run: a start with the other still attached checks the tables again,
+// the first one alone makes it; the engine's own full validation afterwards finds nothing. A pass under way
+// (its lock held) is no pass cut short.
 TEST_F(AktualizacjaZajeta, AStartAfterAPassCutShortOnTheServerValidatesTheDatabaseFirst)
 {
     std::vector<SprawdzenieBazy> sprawdzenia;
@@ -352,12 +353,25 @@ TEST_F(AktualizacjaZajeta, AStartAfterAPassCutShortOnTheServerValidatesTheDataba
         k7::db::Connection DB2(folder.plik(PlikBazyRoboczej));
         EXPECT_EQ(AktualizujBaze(DB, DB2, folder.plik(QStringLiteral("Kalvento7.ini"))), AktualnaWersjaBazy);
         EXPECT_EQ(PrzerwanyPrzebieg(DB), std::nullopt);
-        EXPECT_EQ(boxes->texts(), QStringList());
-        // A start after it finds no pass cut short.
+        EXPECT_EQ(boxes->texts(), QStringList()) << boxes->texts().join("\n").toStdString();
+        DB.close();
         sprawdzenia.clear();
         EXPECT_TRUE(start());
-        EXPECT_TRUE(sprawdzenia.empty());
+        if (innyPolaczony) {
+            ASSERT_EQ(sprawdzenia.size(), 1u);
+            EXPECT_FALSE(sprawdzenia[0].pelne) << "still due, and checked beside the other one as before";
+            TearDown();
+            sprawdzenia.clear();
+            EXPECT_TRUE(start());
+            ASSERT_EQ(sprawdzenia.size(), 1u);
+            EXPECT_TRUE(sprawdzenia[0].czysta());
+            sprawdzenia.clear();
+            EXPECT_TRUE(start());
+        }
+        EXPECT_TRUE(sprawdzenia.empty()) << "nothing due any more";
+        EXPECT_EQ(boxes->texts(), QStringList()) << boxes->texts().join("\n").toStdString();
         TearDown();
+        DB.open();
         // The engine's own full validation, with the database to itself.
         const SprawdzenieBazy s = SprawdzINaprawBaze(DB);
         EXPECT_TRUE(s.pelne);

@@ -11,7 +11,9 @@
 #include "data/test_engine_fixture.h"
 #include "workstations/SerwerFirebird.h"
 
+#include "common/NumerDokumentu.h"
 #include "data/Dokument.h"
+#include "data/Numeracja.h"
 #include "data/OdnowaLancucha.h"
 #include "data/PoleceniaDokumentow.h"
 #include "data/PoleceniaNot.h"
@@ -535,6 +537,99 @@ TEST_F(Wyscigi, TwoDesksOnOneChainNeverBothWinAndLeaveTheBooksAsARenewalStatesTh
         std::printf("%s: %d / %d done\n", w.nazwa, zrobione[0], zrobione[1]);
     }
     std::printf("all races: %lld ms\n", static_cast<long long>(czas.elapsed()));
+}
+
+// The numbering grid confirms a counter typed one above what it read while another desk saves two invoices
+// numbered from the same counter, each order many rounds, the save letting the grid run inside its
+// transaction or the grid a moment ahead. The grid's value stands only over the value it read: the counter
+// never goes back and never falls to a stored number, and no number is given twice.
+TEST_F(Wyscigi, TheNumberingGridAgainstASaveNeverLowersTheCounter)
+{
+    wyczysc();
+    const QString wzor = QStringLiteral("#N/#MM/#YYYY");
+    db->execSql(QStringLiteral("UPDATE NUMERACJE SET AKTUALNY_NUMER = 1, FORMAT = :W WHERE ID_NUMERACJI = 1"),
+                {{QStringLiteral("W"), wzor}});
+    const auto licznik = [&] {
+        return db->selectValue(QStringLiteral("SELECT AKTUALNY_NUMER FROM NUMERACJE WHERE ID_NUMERACJI = 1"))
+            .toInt();
+    };
+    constexpr int Rundy = 30;
+    int zrobione[2] = {0, 0}; // the grid's, the save's
+    int poprzedni = licznik();
+    for (int runda = 0; runda < 2 * Rundy; ++runda) {
+        const bool zapisPierwszy = runda % 2 == 1;
+        const int stol = (runda / 2) % 2;
+        SCOPED_TRACE(QStringLiteral("round %1, %2 first")
+                         .arg(runda)
+                         .arg(zapisPierwszy ? "save" : "grid")
+                         .toStdString());
+        const int przeczytany = licznik();
+        const auto siatka = [&, przeczytany](Connection& c) {
+            ZapiszPolaNumeracji(c, 1, {{QStringLiteral("AKTUALNY_NUMER"), przeczytany + 1}},
+                                {{QStringLiteral("AKTUALNY_NUMER"), przeczytany}}, QString());
+        };
+        const auto zapis = [&, przeczytany](Connection& c, const Punkt& p) {
+            NumeracjaZapisu n;
+            n.idNumeracji = 1;
+            n.licznik = QStringLiteral("AKTUALNY_NUMER");
+            n.wzor = wzor;
+            n.data = Dzien;
+            n.widziany = przeczytany;
+            n.sprawdz = [&](RepozytoriumDokumentow&) { p(); };
+            RepozytoriumDokumentow(c).ZapiszNumerowany(
+                Sprzedaz(Rodzina::Faktura, numer_faktury(przeczytany, Dzien, wzor), 100), n);
+            // And the next one at once: the counter passes the value the grid typed.
+            n.widziany = przeczytany + 1;
+            n.sprawdz = nullptr;
+            RepozytoriumDokumentow(c).ZapiszNumerowany(
+                Sprzedaz(Rodzina::Faktura, numer_faktury(przeczytany + 1, Dzien, wzor), 100), n);
+        };
+        std::shared_future<QString> wynikSiatki, wynikZapisu;
+        if (zapisPierwszy) {
+            // The save lets the grid run once it holds the counter: the grid waits for it, to its end or
+            // for a while, by turns.
+            Punkt punkt;
+            punkt.start = [&] { wynikSiatki = desk[1 - stol]->uruchom(siatka).share(); };
+            punkt.inny = &wynikSiatki;
+            punkt.czekaj = std::chrono::milliseconds(runda % 4 < 2 ? 3000 : 0);
+            wynikZapisu = desk[stol]->uruchom([&, punkt](Connection& c) { zapis(c, punkt); }).share();
+            wynikZapisu.wait();
+        } else {
+            wynikSiatki = desk[stol]->uruchom(siatka).share();
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(QRandomGenerator::global()->bounded(0, 10)));
+            wynikZapisu = desk[1 - stol]->uruchom([&](Connection& c) { zapis(c, Punkt{}); }).share();
+        }
+        const QString z = wynikZapisu.get();
+        ASSERT_TRUE(wynikSiatki.valid());
+        const QString s = wynikSiatki.get();
+        EXPECT_TRUE(z.isEmpty()) << "the save stands, renumbered where it must be: " << z.toStdString();
+        const int teraz = licznik();
+        if (s.isEmpty()) {
+            ++zrobione[0];
+        } else {
+            // Refused naming the value read and the one stored meanwhile.
+            EXPECT_TRUE(s.startsWith(QStringLiteral("odmowa: "))) << s.toStdString();
+            EXPECT_TRUE(s.contains(QStringLiteral("pokazywała %1,").arg(przeczytany)) &&
+                        (s.contains(QStringLiteral("zapisany jest %1.").arg(przeczytany + 1)) ||
+                         s.contains(QStringLiteral("zapisany jest %1.").arg(przeczytany + 2))))
+                << s.toStdString();
+        }
+        zrobione[1] += z.isEmpty();
+        EXPECT_GE(teraz, poprzedni) << "the counter went back";
+        const NajwyzszyNumer najwyzszy =
+            NajwyzszyZapisanyNumer(*db, QStringLiteral("AKTUALNY_NUMER"), wzor, Dzien);
+        EXPECT_GT(teraz, najwyzszy.licznik)
+            << "the counter would give " << najwyzszy.numer.toStdString() << " again";
+        EXPECT_EQ(db->selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt(), 2 * (runda + 1));
+        poprzedni = teraz;
+        if (HasFailure() && !qEnvironmentVariableIsSet("K7_WYSCIGI_WSZYSTKIE"))
+            break;
+    }
+    // Each order was run: the grid stood in some rounds and was refused in others.
+    EXPECT_GT(zrobione[0], 0);
+    EXPECT_LT(zrobione[0], 2 * Rundy);
+    std::printf("numbering grid against a save: grid %d / save %d done\n", zrobione[0], zrobione[1]);
 }
 
 } // namespace

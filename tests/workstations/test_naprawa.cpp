@@ -1,0 +1,428 @@
+// The check a start makes of a server database after a pass of the upgrade cut short: the engine's
+// validation told apart from the warnings a killed process leaves, the repair of a database damaged on
+// purpose (a backup of the file beside it first, one box naming it), a check that cannot run said as such
+// and left due, and a second workstation that waits for the first one's check instead of checking beside it.
+
+#include "workstations/Stanowiska.h"
+
+#include "common/Util.h"
+#include "data/AktualizacjaBazy.h"
+#include "data/NaprawaBazy.h"
+#include "data/SchemaBazy.h"
+#include "data/WersjaBazy.h"
+#include "platform/settings/IniFile.h"
+#include "support/ScriptedMessages.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using k7test::FolderStanowiska;
+using k7test::ProcesStanowiska;
+using k7test::SerwerFirebird;
+
+TEST(OcenaWalidacji, ErrorsAreToldFromTheWarningsAKilledProcessLeaves)
+{
+    struct Przypadek
+    {
+        const char* nazwa;
+        QStringList linie;
+        QStringList bledy, ostrzezenia, niesprawdzone = {};
+    };
+    const Przypadek przypadki[] = {
+        {"nothing reported", {}, {}, {}},
+        {"orphan back versions of a killed transaction",
+         {"Summary of validation errors", "\tNumber of record level warnings\t: 3"},
+         {},
+         {"Number of record level warnings\t: 3"}},
+        {"damage beside them",
+         {"Summary of validation errors", "Number of record level warnings : 1",
+          "Number of data page errors\t: 1", "Number of index page errors : 0"},
+         {"Number of data page errors\t: 1"},
+         {"Number of record level warnings : 1"}},
+        {"a page nothing points at, as a mend leaves it",
+         {"Summary of validation errors", "\tNumber of database page warnings\t: 1"},
+         {},
+         {"Number of database page warnings\t: 1"}},
+        {"errors of every kind",
+         {"Number of record level errors : 2", "Number of index page errors : 1",
+          "Number of transaction page errors : 1"},
+         {"Number of record level errors : 2", "Number of index page errors : 1",
+          "Number of transaction page errors : 1"},
+         {}},
+        {"a line the rule does not know",
+         {"internal Firebird consistency check"},
+         {"internal Firebird consistency check"},
+         {}},
+        {"the online validation's walk and what it found",
+         {"21:49:22.42 Validation started", "21:49:22.42 Relation 128 (FAKTURY)",
+          "21:49:22.42   process pointer page    0 of    1", "21:49:22.42 Index 1 (RDB$PRIMARY1)",
+          "21:49:22.45 Relation 129 (TOWARY) is ok",
+          "21:49:22.42 Error: Data page 187 {sequence 1}, line 0 is bad",
+          "21:49:22.45 Relation 128 (FAKTURY) : 1 ERRORS found", "21:49:22.45 Validation finished"},
+         {"Error: Data page 187 {sequence 1}, line 0 is bad", "Relation 128 (FAKTURY) : 1 ERRORS found"},
+         {}},
+        {"errors counted without their text",
+         {"Relation 130 (WERSJA_BAZY) : 1 ERRORS found"},
+         {"Relation 130 (WERSJA_BAZY) : 1 ERRORS found"},
+         {}},
+        {"a table another transaction held is not checked, not damaged",
+         {"Relation 128 (FAKTURY)", "Acquire relation lock failed", "Relation 128 (FAKTURY) : 1 ERRORS found",
+          "Relation 129 (TOWARY)", "Relation 129 (TOWARY) : 1 ERRORS found"},
+         {"Relation 129 (TOWARY) : 1 ERRORS found"},
+         {},
+         {"Relation 128 (FAKTURY)"}},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        const OcenaWalidacji o = OcenWalidacje(p.linie);
+        EXPECT_EQ(o.bledy, p.bledy);
+        EXPECT_EQ(o.ostrzezenia, p.ostrzezenia);
+        EXPECT_EQ(o.niesprawdzone, p.niesprawdzone);
+    }
+}
+
+class Naprawa : public ::testing::Test
+{
+protected:
+    // One server, and a database at the current version with customers enough for several data pages,
+    // copied for each test.
+    static void SetUpTestSuite()
+    {
+        try {
+            serwer = new SerwerFirebird;
+        } catch (const std::exception& e) {
+            FAIL() << e.what();
+        }
+        FolderStanowiska wzor(*serwer, QStringLiteral("wzor.fdb"));
+        k7test::ScriptedMessages boxes;
+        const QString baza = serwer->baza(QStringLiteral("wzor.fdb"));
+        ASSERT_TRUE(UtworzBazySerwera(wzor.sciezka(), baza, QStringLiteral("SYSDBA"), serwer->haslo()));
+        {
+            k7::db::Connection DB(baza, QStringLiteral("SYSDBA"), serwer->haslo());
+            k7::db::Connection DB2(wzor.plik(PlikBazyRoboczej));
+            ASSERT_EQ(AktualizujBaze(DB, DB2, wzor.plik(QStringLiteral("Kalvento7.ini"))),
+                      AktualnaWersjaBazy);
+            DB.execSql("INSERT INTO KONTRAHENCI (IDENT, FIRMA, UWAGI) SELECT FIRST 3000 'K' || ROW_NUMBER() "
+                       "OVER (), 'Klient ' || ROW_NUMBER() OVER (), LPAD('', 200, 'ul. Długa ') "
+                       "FROM RDB$FIELDS A CROSS JOIN RDB$FIELDS B");
+        }
+        EXPECT_EQ(boxes->texts(), QStringList());
+    }
+    static void TearDownTestSuite()
+    {
+        delete serwer;
+        serwer = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_NE(serwer, nullptr);
+        static int n = 0;
+        nazwa = QStringLiteral("baza%1.fdb").arg(++n);
+        ASSERT_TRUE(QFile::copy(serwer->sciezka(QStringLiteral("wzor.fdb")), serwer->sciezka(nazwa)));
+        folder = std::make_unique<FolderStanowiska>(*serwer, nazwa);
+        ustawCzasBlokady(*folder, 2);
+        // A pass that was cut short: its mark is left, and no workstation holds the lock.
+        k7::db::Connection db(baza(), QStringLiteral("SYSDBA"), serwer->haslo());
+        db.execSql("UPDATE WERSJA_BAZY SET WERSJA = 43 WHERE ID = 2");
+        ASSERT_EQ(PrzerwanyPrzebieg(db), 43);
+    }
+    void TearDown() override
+    {
+        UstawPunktSprawdzenia({});
+        UstawPunktNaprawy({});
+    }
+
+    QString baza() const { return serwer->baza(nazwa); }
+    static void ustawCzasBlokady(const FolderStanowiska& f, int sekundy)
+    {
+        k7::IniFile(f.plik(QStringLiteral("Kalvento7.ini")))
+            .writeInteger(QStringLiteral("Connection"), QStringLiteral("LockTimeout"), sekundy);
+    }
+    bool start(const FolderStanowiska& f)
+    {
+        return UtworzBazySerwera(f.sciezka(), baza(), QStringLiteral("SYSDBA"), serwer->haslo());
+    }
+    // Row 3 of the version table: the check due (its version, empty when none) and the mark of a check
+    // under way.
+    std::pair<std::optional<int>, int> stanSprawdzenia()
+    {
+        k7::db::Connection db(baza(), QStringLiteral("SYSDBA"), serwer->haslo());
+        const QVariant w = db.selectValue("SELECT WERSJA FROM WERSJA_BAZY WHERE ID = 3");
+        return {w.isNull() ? std::nullopt : std::optional<int>(w.toInt()),
+                db.selectValue("SELECT PRZEBIEGI FROM WERSJA_BAZY WHERE ID = 3").toInt()};
+    }
+    // What the engine's full validation, run by its own tool, reports as errors.
+    QStringList bledyGfix()
+    {
+        const QString gfix = QStandardPaths::findExecutable(QStringLiteral("gfix"));
+        if (gfix.isEmpty())
+            return {"gfix (firebird3.0-utils) is needed"};
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(gfix, {"-v", "-full", "-n", "-user", "SYSDBA", "-password", serwer->haslo(), baza()});
+        if (!p.waitForFinished(60000) || p.exitCode() != 0)
+            return {"gfix: " + QString::fromLocal8Bit(p.readAll())};
+        return OcenWalidacje(QString::fromLocal8Bit(p.readAll()).split('\n', Qt::SkipEmptyParts)).bledy;
+    }
+    // The log of a program folder (this process's own: KatalogProgramu()).
+    static QString log(const QString& katalog)
+    {
+        QFile plik(QDir(katalog).filePath(QLatin1String(PlikLogu)));
+        if (!plik.open(QIODevice::ReadOnly))
+            return QString();
+        QStringDecoder cp1250("windows-1250");
+        return cp1250(plik.readAll());
+    }
+
+    static SerwerFirebird* serwer;
+    QString nazwa;
+    std::unique_ptr<FolderStanowiska> folder;
+};
+SerwerFirebird* Naprawa::serwer = nullptr;
+
+// Garbage over the records of the second data page of KONTRAHENCI, found in the file (page type 5, its
+// relation's number) with the page size of the header page. The database must have no attachment.
+struct Uszkodzenie
+{
+    qint64 strona = -1, rozmiar = 0;
+    QByteArray smiec;
+};
+Uszkodzenie uszkodz(const QString& plik, int relacja)
+{
+    Uszkodzenie u;
+    QFile f(plik);
+    if (!f.open(QIODevice::ReadWrite))
+        return u;
+    const QByteArray dane = f.readAll();
+    u.rozmiar = quint16(uchar(dane[16])) | quint16(uchar(dane[17])) << 8;
+    int znalezione = 0;
+    for (qint64 s = 0; u.rozmiar > 0 && (s + 1) * u.rozmiar <= dane.size(); ++s) {
+        const char* p = dane.constData() + s * u.rozmiar;
+        if (p[0] == 5 && (quint16(uchar(p[20])) | quint16(uchar(p[21])) << 8) == relacja &&
+            ++znalezione == 2) {
+            u.strona = s;
+            break;
+        }
+    }
+    if (u.strona < 0)
+        return u;
+    for (qint64 i = 24; i < u.rozmiar; i += 4)
+        u.smiec.append("\xa5\x5a\x13\x37", 4);
+    u.smiec.truncate(u.rozmiar - 24);
+    f.seek(u.strona * u.rozmiar + 24);
+    f.write(u.smiec);
+    return u;
+}
+
+TEST_F(Naprawa, ADamagedDatabaseIsBackedUpBesideItThenMendedAndToldInOneBox)
+{
+    int relacja = 0, klienci = 0;
+    {
+        k7::db::Connection db(baza(), QStringLiteral("SYSDBA"), serwer->haslo());
+        relacja = db.selectValue(
+                        "SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'KONTRAHENCI'")
+                      .toInt();
+        klienci = db.selectValue("SELECT COUNT(*) FROM KONTRAHENCI").toInt();
+    }
+    const Uszkodzenie u = uszkodz(serwer->sciezka(nazwa), relacja);
+    ASSERT_GE(u.strona, 0) << "no second data page of the table";
+    ASSERT_FALSE(bledyGfix().isEmpty()) << "the damage is seen by the engine";
+
+    std::vector<SprawdzenieBazy> sprawdzenia;
+    UstawPunktSprawdzenia([&](const SprawdzenieBazy& s) { sprawdzenia.push_back(s); });
+    k7test::ScriptedMessages boxes;
+    ASSERT_TRUE(start(*folder));
+    ASSERT_EQ(sprawdzenia.size(), 1u);
+    const SprawdzenieBazy& s = sprawdzenia[0];
+    EXPECT_TRUE(s.pelne);
+    EXPECT_EQ(s.niepowodzenie, QString());
+    EXPECT_TRUE(s.bledy.join('\n').contains("data page errors")) << s.bledy.join('\n').toStdString();
+    EXPECT_TRUE(s.naprawiona) << s.pozostale.join('\n').toStdString();
+
+    // The backup: beside the database, named with the date and time, and the file as it was before the
+    // mending (the garbage is in it).
+    const QFileInfo kopia(s.kopia);
+    EXPECT_EQ(kopia.absolutePath(), QFileInfo(serwer->sciezka(nazwa)).absolutePath());
+    EXPECT_TRUE(
+        QRegularExpression(
+            QStringLiteral("^%1_przed_naprawa_\\d{8}_\\d{6}\\.nbk$").arg(QFileInfo(nazwa).completeBaseName()))
+            .match(kopia.fileName())
+            .hasMatch())
+        << kopia.fileName().toStdString();
+    QFile k(s.kopia);
+    ASSERT_TRUE(k.open(QIODevice::ReadOnly)) << "no backup file " << s.kopia.toStdString();
+    ASSERT_TRUE(k.seek(u.strona * u.rozmiar + 24));
+    EXPECT_EQ(k.read(u.smiec.size()), u.smiec) << "the backup keeps the page as it was found";
+
+    ASSERT_EQ(boxes->texts(), QStringList{TekstSprawdzeniaBazy(s)});
+    EXPECT_TRUE(boxes->texts()[0].contains(s.kopia));
+    EXPECT_TRUE(boxes->texts()[0].contains("data page errors"));
+    EXPECT_TRUE(boxes->texts()[0].contains("Błędy zostały naprawione"));
+    EXPECT_TRUE(log(KatalogProgramu()).contains(s.kopia));
+
+    // Mended: the engine's own tool finds nothing, the readable customers are there, the check is done.
+    EXPECT_EQ(bledyGfix(), QStringList());
+    {
+        k7::db::Connection db(baza(), QStringLiteral("SYSDBA"), serwer->haslo());
+        const int po = db.selectValue("SELECT COUNT(*) FROM KONTRAHENCI").toInt();
+        EXPECT_LT(po, klienci);
+        EXPECT_GT(po, klienci / 2);
+    }
+    EXPECT_EQ(stanSprawdzenia(), std::make_pair(std::optional<int>(), 0));
+    sprawdzenia.clear();
+    EXPECT_TRUE(start(*folder));
+    EXPECT_TRUE(sprawdzenia.empty()) << "nothing is due any more";
+}
+
+// A validation that cannot run (another program attached as it began and stayed) is said as what it is,
+// leaves no backup and no mending, and the check stays due: the next start makes it.
+TEST_F(Naprawa, ACheckThatCouldNotRunIsSaidAsSuchAndStaysDue)
+{
+    std::vector<SprawdzenieBazy> sprawdzenia;
+    UstawPunktSprawdzenia([&](const SprawdzenieBazy& s) { sprawdzenia.push_back(s); });
+    std::unique_ptr<k7::db::Connection> inny;
+    UstawPunktNaprawy([&](bool koniec) {
+        if (koniec)
+            return;
+        inny = std::make_unique<k7::db::Connection>(baza(), QStringLiteral("SYSDBA"), serwer->haslo());
+        inny->open();
+    });
+    {
+        k7test::ScriptedMessages boxes;
+        ASSERT_TRUE(start(*folder));
+        ASSERT_EQ(sprawdzenia.size(), 1u);
+        EXPECT_FALSE(sprawdzenia[0].pelne);
+        EXPECT_TRUE(sprawdzenia[0].niepowodzenie.contains("secondary server attachments"))
+            << sprawdzenia[0].niepowodzenie.toStdString();
+        EXPECT_EQ(sprawdzenia[0].kopia, QString());
+        ASSERT_EQ(boxes->texts().size(), 1);
+        EXPECT_TRUE(
+            boxes->texts()[0].startsWith("Nie udało się sprawdzić bazy danych po przerwanej aktualizacji:"));
+        EXPECT_TRUE(boxes->texts()[0].contains(sprawdzenia[0].niepowodzenie));
+        EXPECT_FALSE(boxes->texts()[0].contains("inne stanowisko", Qt::CaseInsensitive));
+    }
+    EXPECT_EQ(stanSprawdzenia(), std::make_pair(std::optional<int>(43), 0)) << "due, and under way no more";
+    inny.reset();
+    UstawPunktNaprawy({});
+    sprawdzenia.clear();
+    k7test::ScriptedMessages boxes;
+    ASSERT_TRUE(start(*folder));
+    ASSERT_EQ(sprawdzenia.size(), 1u);
+    EXPECT_TRUE(sprawdzenia[0].czysta());
+    EXPECT_EQ(sprawdzenia[0].bledy, QStringList());
+    EXPECT_EQ(boxes->texts(), QStringList()) << "a sound database is no news";
+    EXPECT_EQ(stanSprawdzenia(), std::make_pair(std::optional<int>(), 0));
+}
+
+// Two workstations start together after the pass cut short: the first one checks; the second waits for it
+// without an attachment that would stop the validation (one lock timeout, then "Ponów"/"Zakończ"; the
+// program's default is to wait on), never checks beside it, and starts once the check has ended.
+TEST_F(Naprawa, ASecondDeskWaitsForTheFirstOnesCheckAndNeverChecksBesideIt)
+{
+    FolderStanowiska drugi(*serwer, nazwa);
+    ustawCzasBlokady(drugi, 2);
+    std::unique_ptr<ProcesStanowiska> b;
+    bool czekal = false;
+    UstawPunktNaprawy([&](bool koniec) {
+        if (koniec)
+            return;
+        // The first one has let go of the lock and begins the validation: the second starts now, and is
+        // seen attached (looking at the mark) before the first goes on, a lock timeout and more later.
+        b = std::make_unique<ProcesStanowiska>(K7_STANOWISKO, drugi.sciezka(), QStringList{});
+        const qint64 pid = b->pid();
+        QElapsedTimer t;
+        t.start();
+        while (!czekal && t.elapsed() < 60000) {
+            k7::db::Connection db(baza(), QStringLiteral("SYSDBA"), serwer->haslo());
+            czekal =
+                db.selectValue("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$REMOTE_PID = :P", {{"P", pid}})
+                    .toInt() > 0;
+            db.close();
+            QThread::msleep(50);
+        }
+        QThread::msleep(3500);
+    });
+    std::vector<SprawdzenieBazy> sprawdzenia;
+    UstawPunktSprawdzenia([&](const SprawdzenieBazy& s) { sprawdzenia.push_back(s); });
+    k7test::ScriptedMessages boxes;
+    ASSERT_TRUE(start(*folder));
+    ASSERT_TRUE(czekal) << "the second workstation did not reach the database";
+    ASSERT_EQ(sprawdzenia.size(), 1u);
+    EXPECT_TRUE(sprawdzenia[0].czysta()) << sprawdzenia[0].niepowodzenie.toStdString();
+    EXPECT_EQ(boxes->texts(), QStringList());
+
+    ASSERT_TRUE(b->zakoncz());
+    const QString wyjscie = b->wyjscie();
+    EXPECT_EQ(b->proces().exitCode(), 0) << wyjscie.toStdString();
+    EXPECT_TRUE(b->wypisal("uwaga: : " + TekstOczekiwaniaNaSprawdzenie())) << wyjscie.toStdString();
+    EXPECT_TRUE(
+        b->wypisal("start: Sprawdzenie bazy danych: " + TekstSprawdzeniaInnego(2).section('\n', 0, 0)))
+        << "one lock timeout, then the question: " << wyjscie.toStdString();
+    EXPECT_FALSE(wyjscie.contains("blad:")) << wyjscie.toStdString();
+    EXPECT_FALSE(log(drugi.sciezka()).contains("Sprawdzenie bazy danych po przerwanej aktualizacji"))
+        << "the second one checked too: " << log(drugi.sciezka()).toStdString();
+    EXPECT_EQ(stanSprawdzenia(), std::make_pair(std::optional<int>(), 0));
+}
+
+// A start that finds another workstation's check under way waits for it detached, one lock timeout at a
+// time, then asks; "Ponów" waits once more, "Zakończ" ends the start without a check of its own.
+TEST_F(Naprawa, AStartBehindAnotherChecksWaitsTheLockTimeoutThenAsks)
+{
+    {
+        k7::db::Connection db(baza(), QStringLiteral("SYSDBA"), serwer->haslo());
+        db.execSql("UPDATE WERSJA_BAZY SET WERSJA = 43, PRZEBIEGI = DATEDIFF(SECOND FROM TIMESTAMP "
+                   "'2000-01-01 00:00:00' TO CURRENT_TIMESTAMP) WHERE ID = 3");
+    }
+    const auto przed = stanSprawdzenia();
+    std::vector<SprawdzenieBazy> sprawdzenia;
+    UstawPunktSprawdzenia([&](const SprawdzenieBazy& s) { sprawdzenia.push_back(s); });
+    k7test::ScriptedMessages boxes;
+    boxes->answer(k7::MessageButton::Retry);
+    boxes->answer(k7::MessageButton::Abort);
+    QElapsedTimer zegar;
+    zegar.start();
+    EXPECT_FALSE(start(*folder)) << "ended at the question";
+    const qint64 czekal = zegar.elapsed();
+    ASSERT_EQ(boxes->messages().size(), 2u);
+    for (const k7::MessageRecord& r : boxes->messages()) {
+        EXPECT_EQ(r.text, TekstSprawdzeniaInnego(2));
+        EXPECT_EQ(r.buttons, k7::MessageButton::Retry | k7::MessageButton::Abort);
+    }
+    EXPECT_GE(czekal, 2 * 2000);
+    EXPECT_LT(czekal, 2 * 2000 + 3000) << "a lock timeout at a time, not a wait without a limit";
+    EXPECT_TRUE(sprawdzenia.empty()) << "no check beside the other one";
+    EXPECT_EQ(stanSprawdzenia(), przed);
+}
+
+// A check under way whose workstation died with it (its mark long set, nobody attached) is taken over.
+TEST_F(Naprawa, ACheckLeftByADeadDeskIsTakenOver)
+{
+    {
+        k7::db::Connection db(baza(), QStringLiteral("SYSDBA"), serwer->haslo());
+        db.execSql("UPDATE WERSJA_BAZY SET WERSJA = 43, PRZEBIEGI = DATEDIFF(SECOND FROM TIMESTAMP "
+                   "'2000-01-01 00:00:00' TO CURRENT_TIMESTAMP) - 600 WHERE ID = 3");
+    }
+    std::vector<SprawdzenieBazy> sprawdzenia;
+    UstawPunktSprawdzenia([&](const SprawdzenieBazy& s) { sprawdzenia.push_back(s); });
+    k7test::ScriptedMessages boxes;
+    ASSERT_TRUE(start(*folder));
+    ASSERT_EQ(sprawdzenia.size(), 1u);
+    EXPECT_TRUE(sprawdzenia[0].czysta());
+    EXPECT_EQ(boxes->texts(), QStringList()) << "no wait and no question";
+    EXPECT_EQ(stanSprawdzenia(), std::make_pair(std::optional<int>(), 0));
+}
+
+} // namespace
