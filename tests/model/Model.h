@@ -244,6 +244,14 @@ struct Zakup
     std::vector<Linia> linie;
 };
 
+// A correction note: it restates a text of its invoice (a name, an address), no figure of it, so the
+// register, the book and what is due stay; it names the invoice and takes the next number of its counter.
+struct Nota
+{
+    std::string id, faktura;
+    int nr = 0; // the number its counter gave it: 1, 2, ... with no gap
+};
+
 // A register row: one document's net and tax per rate in złoty.
 struct WierszRejestru
 {
@@ -267,6 +275,7 @@ public:
     std::vector<Zaliczka> zaliczki; // in the order they were saved
     std::vector<KorektaZaliczki> korektyZaliczek;
     std::vector<Zakup> zakupy;
+    std::vector<Nota> noty; // in the order they were stored
 
     // The order a chain stands at: walking back from its latest advance, the latest correction of the first
     // advance that has one (a later advance was saved on the order as it then stood); without corrections
@@ -697,12 +706,15 @@ public:
         bool waluta = false;    // its currency and rate of exchange
     };
     // An invoice: a correction starts from its lines and converts at its rate; a receipt pays its gross; a
-    // packing list names it (its quantities are checked line by line, not locked whole).
+    // note and a packing list name it (its quantities are checked line by line, not locked whole).
     Blokada blokada(const Faktura& f) const
     {
         Blokada b;
         b.pozycje = b.waluta = maZalezne(f);
         b.usuniecie = b.pozycje || !f.wydane.empty();
+        // A note names it by its number.
+        for (const Nota& n : noty)
+            b.usuniecie = b.usuniecie || n.faktura == f.id;
         return b;
     }
     // An advance: its corrections split its amount received over the order as corrected and convert at its

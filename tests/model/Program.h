@@ -518,8 +518,8 @@ public:
         db().execSql(QStringLiteral("DELETE FROM SPRZEDAWCY"));
         db().execSql(QStringLiteral("DELETE FROM KONTRAHENCI"));
         strony();
-        db().execSql(QStringLiteral(
-            "UPDATE NUMERACJE SET AKTUALNY_NUMER = 1, NRFAKTURYKOR = 1, NR_KP = 1, NRFAKTURYZAL = 1"));
+        db().execSql(QStringLiteral("UPDATE NUMERACJE SET AKTUALNY_NUMER = 1, NRFAKTURYKOR = 1, NR_KP = 1, "
+                                    "NRFAKTURYZAL = 1, NRNOTYKOR = 1"));
         odswiez();
         for (const auto& [id, nr] : numery)
             nadajNumer(id, nr);
@@ -562,13 +562,13 @@ public:
     void wyczysc()
     {
         for (const char* t :
-             {"KP", "KORYG_STAWKI", "WYST_POZYCJE_KORYG", "FAKTURY_KORYG", "WYST_POZYCJE", "FAKTURY",
+             {"FAKTURY_NOTY", "KP", "KORYG_STAWKI", "WYST_POZYCJE_KORYG", "FAKTURY_KORYG", "WYST_POZYCJE", "FAKTURY",
               "ZALICZKI_STAWKI", "WYST_POZYCJE_ZAL", "FAKTURY_ZAL", "POZYCJE_ZAK", "ZAKUPOWE"})
             db().execSql(QStringLiteral("DELETE FROM ") + QLatin1String(t));
         db().execSql(QStringLiteral("DELETE FROM STAWKI_DOKUMENTU WHERE RODZINA = :R"),
                      {{QStringLiteral("R"), int(Rodzina::Zakupowa)}});
-        db().execSql(QStringLiteral(
-            "UPDATE NUMERACJE SET AKTUALNY_NUMER = 1, NRFAKTURYKOR = 1, NR_KP = 1, NRFAKTURYZAL = 1"));
+        db().execSql(QStringLiteral("UPDATE NUMERACJE SET AKTUALNY_NUMER = 1, NRFAKTURYKOR = 1, NR_KP = 1, "
+                                    "NRFAKTURYZAL = 1, NRNOTYKOR = 1"));
         odswiez();
         m_numery.clear();
         m_boxes.clear();
@@ -698,8 +698,27 @@ public:
             case Co::UsunWplate:
                 wejscia::UsunKP(*m_okno, m_boxes, numer(a.cel));
                 return odmowa(przyjeta, !jest("KP", "ID", a.cel), "the deletion of a receipt", true);
+            case Co::Nota: {
+                wejscia::PrzebiegNoty p;
+                const auto nr = wejscia::NowaNota(*m_okno, m_boxes, numer(a.cel), QStringLiteral("Nabywca: Klient"),
+                                                  trescNoty(a.nowy), p);
+                if (p.proponowany.isEmpty())
+                    return "the note of " + a.cel + " was not started: " + skrzynki();
+                const Nota& n = s.noty.back();
+                if (p.proponowany != numerNoty(n.nr))
+                    return "the note window proposed " + p.proponowany.toStdString() + ", the counter's next is " +
+                           numerNoty(n.nr).toStdString();
+                for (const auto& odczyt : p.odczyty)
+                    if (std::string r = porownajNoty(s, odczyt, "before \"Zapisz\"", a.nowy); !r.empty())
+                        return r;
+                if (!nr)
+                    return "the note was not stored: " + skrzynki();
+                return porownajNoty(s, wejscia::ListaNot(*m_okno), "after \"Zapisz\"");
+            }
             case Co::Aktualizacja:
-                return uaktualnij(s);
+                if (std::string r = uaktualnij(s); !r.empty())
+                    return r;
+                return porownajNoty(s, wejscia::ListaNot(*m_okno), "after the upgrade");
             case Co::Import:
                 for (const Faktura& f : a.stareFaktury)
                     m_dotkniete.push_back(f.id);
@@ -712,7 +731,9 @@ public:
                 for (const Zaliczka& z : s.zaliczki)
                     if (!z.usunieta && z.koncowa)
                         m_dotkniete.push_back(z.id);
-                return przywroc();
+                if (std::string r = przywroc(); !r.empty())
+                    return r;
+                return porownajNoty(s, wejscia::ListaNot(*m_okno), "after the restore");
             }
             case Co::KorektaKoncowej: {
                 const auto nr =
@@ -779,6 +800,8 @@ public:
     std::string porownajKoniec(const Stan& s)
     {
         std::string r = porownajWydrukiKorekt(s);
+        if (r.empty())
+            r = porownajNoty(s, wejscia::ListaNot(*m_okno), "at the end");
         if (r.empty())
             r = porownajZestawienie(s, false);
         if (r.empty())
@@ -1016,6 +1039,40 @@ private:
             r = "printout of " + id + ": \"Do zapłaty było\" " + w.bylo.toStdString() + " \"jest\" " +
                 w.jest.toStdString() + ", model " + kwotaTekst(przed) + " / " + kwotaTekst(po);
         return r;
+    }
+
+    // A note's number as its counter gives it on the day it is typed (the window proposes today's date).
+    static QString numerNoty(int nr)
+    {
+        const QDate d = QDate::currentDate();
+        return QStringLiteral("%1/%2/%3").arg(nr).arg(d.month(), 2, 10, QLatin1Char('0')).arg(d.year());
+    }
+    static QString trescNoty(const std::string& id)
+    {
+        return QStringLiteral("Nabywca: Klient Łąkowy (%1)").arg(QString::fromStdString(id));
+    }
+    // The notes list's rows (as its grid shows them) against the model's notes, `pomin` (the one being typed)
+    // left out: each stored once, under the number its counter gave it, naming its invoice, with its text.
+    std::string porownajNoty(const Stan& s, const std::vector<wejscia::WierszNoty>& lista, const std::string& kiedy,
+                             const std::string& pomin = {}) const
+    {
+        std::multiset<std::string> program, model;
+        for (const wejscia::WierszNoty& w : lista)
+            program.insert(w.numer.toStdString() + " " + nazwaModelu(w.faktura) + " \"" + w.trescPo.toStdString() +
+                           "\"");
+        for (const Nota& n : s.noty)
+            if (n.id != pomin)
+                model.insert(numerNoty(n.nr).toStdString() + " " + n.faktura + " \"" + trescNoty(n.id).toStdString() +
+                             "\"");
+        if (program == model)
+            return {};
+        std::string t = "the notes list " + kiedy + ":";
+        for (const std::string& x : program)
+            t += " " + x;
+        t += ", model";
+        for (const std::string& x : model)
+            t += " " + x;
+        return t;
     }
 
     static std::string tabelaTekst(const Tabela& t)

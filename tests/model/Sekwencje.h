@@ -41,8 +41,9 @@ enum class Co {
     Wydanie,                 // a packing list printed for some of an invoice's lines: they are issued
     Import, // old data imported into the empty database: invoices and corrections, some headers not their lines'
     Odznacz, // the paid mark unticked by hand on the register's pane
+    Nota,    // a correction note typed for an invoice, the notes list turned to and refreshed before "Zapisz"
 };
-constexpr int LiczbaRodzajow = 25;
+constexpr int LiczbaRodzajow = 26;
 
 inline const char* nazwa(Co c)
 {
@@ -51,7 +52,7 @@ inline const char* nazwa(Co c)
         "wplata",  "wplata-zastap",    "wplata-przenies",  "usun-wplate",   "zaliczka",
         "koncowa", "korekta-zaliczki", "edytuj-fakture",   "usun-zaliczke", "usun-korekte-zaliczki",
         "zaplac",  "korekta-koncowej", "aktualizacja",     "przywrocenie",  "zakup",
-        "edytuj-zaliczke", "korekta-zaliczki-ponownie", "wydanie", "import", "odznacz"};
+        "edytuj-zaliczke", "korekta-zaliczki-ponownie", "wydanie", "import", "odznacz", "nota"};
     return n[int(c)];
 }
 
@@ -123,6 +124,9 @@ inline std::string opis(const Akcja& a)
     case Co::Wplata:
     case Co::WplataZastap:
         o << " " << a.nowy << " faktury " << a.cel << " " << kwotaTekst(a.kwota);
+        break;
+    case Co::Nota:
+        o << " " << a.nowy << " faktury " << a.cel;
         break;
     case Co::WplataPrzenies:
         o << " " << a.nowy << " z " << a.cel << " na " << a.inna << " " << kwotaTekst(a.kwota);
@@ -241,6 +245,8 @@ inline bool wykonalna(Stan& s, const Akcja& a)
         const Zaliczka* z = s.zaliczka(a.cel);
         return z && z->koncowa;
     }
+    case Co::Nota:
+        return s.faktura(a.cel) != nullptr;
     case Co::Zaplac:
         return s.faktura(a.cel) && !s.faktura(a.cel)->zaplacona;
     case Co::Odznacz:
@@ -316,6 +322,10 @@ inline bool zastosuj(Stan& s, const Akcja& a)
         return true;
     case Co::UsunWplate:
         s.usunWplate(a.cel);
+        return true;
+    case Co::Nota:
+        // Its figures are the invoice's: only the note and its counter's next number.
+        s.noty.push_back({a.nowy, a.cel, int(s.noty.size()) + 1});
         return true;
     case Co::Zaliczka:
     case Co::Koncowa: {
@@ -415,7 +425,7 @@ public:
     {
         Stan s;
         std::vector<Akcja> w;
-        int faktur = 0, korekt = 0, wplat = 0, zaliczek = 0, korektZaliczek = 0, zakupow = 0;
+        int faktur = 0, korekt = 0, wplat = 0, zaliczek = 0, korektZaliczek = 0, zakupow = 0, noty = 0;
         bool uaktualniona = false;
         for (int proba = 0; int(w.size()) < n && proba < 50 * n; ++proba) {
             Akcja a;
@@ -525,6 +535,12 @@ public:
                     a.cel = wybierz(podKoncowa);
                 break;
             }
+            case Co::Nota:
+                if (fs.empty())
+                    continue;
+                a.cel = wybierz(fs);
+                a.nowy = "N" + std::to_string(noty + 1);
+                break;
             case Co::Wplata: {
                 // A receipt is in the invoice's currency, a foreign one as well.
                 if (fs.empty())
@@ -683,6 +699,8 @@ public:
                 ++korekt;
             if (a.co == Co::Wplata)
                 ++wplat;
+            if (a.co == Co::Nota)
+                ++noty;
             w.push_back(a);
         }
         return w;

@@ -6,6 +6,7 @@
 
 #include "common/RodzajeDokumentow.h"
 #include "corrections/Form_Faktury_Koryg.h"
+#include "corrections/Form_Nota.h"
 #include "corrections/PokojKorekt.h"
 #include "corrections/QR_Faktura_Koryg.h"
 #include "data/DB_Engine_FireBird.h"
@@ -24,7 +25,9 @@
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/Report.h"
 #include "platform/widgets/DataCheckBox.h"
+#include "platform/widgets/DataEdit.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DataMemo.h"
 #include "platform/widgets/MessageService.h"
 #include "platform/widgets/RadioGroup.h"
 #include "printouts/DrukDokumentu.h"
@@ -463,6 +466,73 @@ inline bool ZapiszKorektePonownie(TForm_MainFaktury& o, const QString& numer, co
     if (k.isVisible())
         k.close();
     return zapisana;
+}
+
+// ---- the correction note window "Nota korygująca"
+
+// A row of the notes list ("Noty Korygujące") as its grid shows it.
+struct WierszNoty
+{
+    QString numer, faktura, trescPo;
+};
+
+// The notes list turned to and read again ("Odśwież"), its rows as the grid shows them.
+inline std::vector<WierszNoty> ListaNot(TForm_MainFaktury& o)
+{
+    TTabFaktury& t = PodzakladkaRejestru(o, 6);
+    t.SpeedButton33->click();
+    const k7::DataGrid& g = *t.dbgrdKalvento5;
+    const QAbstractItemModel& m = *g.model();
+    const int numer = g.columnOfField(QStringLiteral("Nr_noty")), faktura = g.columnOfField(QStringLiteral("Nr_faktury")),
+              po = g.columnOfField(QStringLiteral("TrescPo"));
+    if (numer < 0 || faktura < 0 || po < 0)
+        throw std::logic_error("the notes list shows no number, invoice or text");
+    std::vector<WierszNoty> w;
+    for (int r = 0; r < m.rowCount(); ++r)
+        w.push_back({m.index(r, numer).data().toString().trimmed(), m.index(r, faktura).data().toString().trimmed(),
+                     m.index(r, po).data().toString()});
+    return w;
+}
+
+// What a note's typing showed: the number the window proposed and the notes list's rows at each reading
+// while it was open.
+struct PrzebiegNoty
+{
+    QString proponowany;
+    std::vector<std::vector<WierszNoty>> odczyty;
+};
+
+// A new correction note of the stored invoice, started by the basic list's "Nota korygująca" on its row:
+// the text as it reads typed, the notes list turned to and read again, the text as it should read typed,
+// the list turned away from and back to, then "Zapisz". The stored number when it was stored; a note not
+// stored is dropped as a person closes the window without saving.
+inline std::optional<QString> NowaNota(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes,
+                                       const QString& faktura, const QString& przed, const QString& po,
+                                       PrzebiegNoty& p)
+{
+    TForm_Engine_FireBird& e = *o.Engine;
+    TTabFaktury& t = WierszRejestru(o, 0, *e.L_Faktury, "NR_FAKTURY", faktura);
+    if (e.Faktury->fieldByName(QStringLiteral("NR_FAKTURY"))->asString().trimmed() != faktura)
+        throw std::runtime_error("the invoices table does not stand on " + faktura.toStdString());
+    t.btnNota->click();
+    TForm_Nota& n = pokojKorekt(o).FormaNoty();
+    if (!n.isVisible())
+        return std::nullopt;
+    if (n.DB_Nr_faktury->text().trimmed() != faktura)
+        throw std::runtime_error("the note window is not on " + faktura.toStdString());
+    p.proponowany = n.edt_Nr_noty->text();
+    n.DBMemo2->setPlainText(przed);
+    p.odczyty.push_back(ListaNot(o));
+    n.DBMemo1->setPlainText(po);
+    PodzakladkaRejestru(o, 0);
+    p.odczyty.push_back(ListaNot(o));
+    if (!n.btnZapiszClick()) {
+        boxes.setDefaultAnswer(k7::MessageButton::No);
+        n.close();
+        boxes.setDefaultAnswer(k7::MessageButton::Ok);
+        return std::nullopt;
+    }
+    return n.numer_noty;
 }
 
 // ---- the register's lists: deletions by the list's "Usuń" with the question answered "Tak"

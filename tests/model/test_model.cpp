@@ -10,9 +10,10 @@
 
 namespace {
 
-// Seeds whose sequences together hold every kind of action (checked below); 28 and 35 upgrade the previous
-// release's corrections (of an advance, a further one of an invoice) and paid marks, and work on them after.
-constexpr std::uint64_t Ziarna[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 28, 35, 60, 64};
+// Seeds whose sequences together hold every kind of action (checked below); 310 upgrades the previous
+// release's corrections (of an advance, a further one of an invoice), works on them after, and saves a
+// correction of a settled chain's advance again.
+constexpr std::uint64_t Ziarna[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 28, 35, 60, 64, 310};
 // Chains go deep enough for the faults of what builds on what to show (they show far less often in short
 // sequences).
 constexpr int Dlugosc = 24;
