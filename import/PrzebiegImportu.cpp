@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProgressBar>
+#include <QSet>
 
 using k7::db::Connection;
 
@@ -320,6 +321,8 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
                 if (t != QLatin1String("FAKTURY_NOTY") && t.contains(QLatin1String("FAKTURY")))
                     naglowki << t;
             for (const QString& t : naglowki)
+                sukces = UsunPominieteDokumenty(db, t, raport) && sukces;
+            for (const QString& t : naglowki)
                 sukces = UsunPozycjeBezNaglowka(db, t, raport) && sukces;
             for (const QString& t : naglowki) {
                 const bool w = SprawdzPozycjeFaktur(db, t, raport);
@@ -350,6 +353,16 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
             // What the imported documents state as they came over, before their chains are renewed: their
             // headers' figures as the old data stated them, and what the views make of the rows so far.
             const ZapisaneKwoty przed = OdczytajZapisaneKwoty(db, true);
+            // Imported documents get their rate tables, which the registers and the book add up; an imported
+            // purchase in a currency quoted per 100 units first gets that unit, as the editor would give it.
+            // An invoice's header then states what its rows state, so that what is due says the same.
+            if (db.tableNames().contains(QStringLiteral("STAWKI_DOKUMENTU"))) {
+                if (db.tableNames().contains(QStringLiteral("ZAKUPOWE")) &&
+                    db.tableInfo(QStringLiteral("ZAKUPOWE")).column(QStringLiteral("PRZELICZNIK")))
+                    UstawJednostkiZakupow(db, QDir(p.nowyFolder).filePath(QStringLiteral("waluty.ini")));
+                UzupelnijStawkiDokumentow(db, true);
+                NaglowkiFakturZPozycji(db);
+            }
             // Imported corrections get their place in the made order and their differences per rate, which
             // the registers read (a database the program has not upgraded yet gets them with its upgrade).
             // Then every imported chain is renewed by the rule every writer uses: a correction of an
@@ -368,23 +381,29 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
                     t.commit();
                 }
             }
-            // Imported documents get their rate tables, which the registers and the book add up; an imported
-            // purchase in a currency quoted per 100 units first gets that unit, as the editor would give it.
-            if (db.tableNames().contains(QStringLiteral("STAWKI_DOKUMENTU"))) {
-                if (db.tableNames().contains(QStringLiteral("ZAKUPOWE")) &&
-                    db.tableInfo(QStringLiteral("ZAKUPOWE")).column(QStringLiteral("PRZELICZNIK")))
-                    UstawJednostkiZakupow(db, QDir(p.nowyFolder).filePath(QStringLiteral("waluty.ini")));
-                UzupelnijStawkiDokumentow(db, true);
-            }
             zmianyKwot = PorownajZapisaneKwoty(przed, OdczytajZapisaneKwoty(db, true));
+            // A figure the old data stated came over otherwise (listed in the file of changes): no plain
+            // success.
+            if (sukces && !zmianyKwot.empty()) {
+                QSet<QString> dokumenty;
+                for (const ZmianaKwoty& z : zmianyKwot)
+                    dokumenty.insert(z.numer);
+                raport.Dodaj(QString());
+                raport.Dodaj(QStringLiteral("Po przeliczeniu z pozycji zmieniły się kwoty zapisane w starych "
+                                            "danych (liczba dokumentów: %1); lista zmian jest w pliku "
+                                            "„zmiany-importu-…” obok bazy danych.")
+                                 .arg(dokumenty.size()));
+                raport.ostrzezenia = true;
+            }
             // Documents of the old data that name a number none of it holds stay as issued, attached to
             // nothing (no new document takes that number): the report names them.
             try {
                 const std::vector<WskazanieBezDokumentu> sieroty = WskazaniaBezDokumentu(db);
                 if (!sieroty.empty()) {
                     raport.Dodaj(QString());
-                    raport.Dodaj(QStringLiteral("Dokumenty wskazujące numer, którego nie ma żaden zaimportowany "
-                                                "dokument (pozostają zapisane):"));
+                    raport.Dodaj(
+                        QStringLiteral("Dokumenty wskazujące numer, którego nie ma żaden zaimportowany "
+                                       "dokument (pozostają zapisane):"));
                     for (const WskazanieBezDokumentu& w : sieroty)
                         raport.Dodaj(QStringLiteral("\t%1 %2 -> %3").arg(w.rodzaj, w.dokument, w.wskazany));
                 }

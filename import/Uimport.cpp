@@ -315,12 +315,11 @@ Regula RegulaPary(Zestaw z, const QString& zrodlo, const QString& cel, const QSt
     return Regula::Nic;
 }
 
-// Line tables are not checked for repeats: a line stored twice stops the run, which then stores nothing.
-bool TabelaPozycjiBezPowtorzen(const QString& t)
+// The header tables whose documents have lines of their own (TabelaPozycji).
+bool TabelaNaglowkowDokumentu(const QString& t)
 {
-    static const QStringList tabele = {
-        "POZYCJE",         "WYST_POZYCJE", "WYST_POZYCJE_EXPO", "WYST_POZYCJE_KORYG", "WYST_POZYCJE_PROFORMA",
-        "WYST_POZYCJE_ZAL"};
+    static const QStringList tabele = {"FAKTURY", "FAKTURY_EXPO", "FAKTURY_KORYG", "FAKTURY_PROFORMA",
+                                       "FAKTURY_ZAL"};
     return tabele.contains(t);
 }
 
@@ -537,6 +536,16 @@ void UzupelnijNumeracje(Connection& db)
 
 // ---- invoice line checks ----
 
+QString TabelaNaglowkow(const QString& pozycje)
+{
+    for (const char* n : {"FAKTURY", "FAKTURY_EXPO", "FAKTURY_KORYG", "FAKTURY_PROFORMA", "FAKTURY_ZAL"}) {
+        const QString naglowki = QString::fromLatin1(n);
+        if (TabelaPozycji(naglowki) == pozycje)
+            return naglowki;
+    }
+    return {};
+}
+
 QString TabelaPozycji(const QString& naglowki)
 {
     if (naglowki == QLatin1String("FAKTURY"))
@@ -604,6 +613,39 @@ bool SprawdzPozycjeFaktur(Connection& db, const QString& naglowki, TRaportImport
         }
     }
     return wynik;
+}
+
+bool UsunPominieteDokumenty(Connection& db, const QString& naglowki, TRaportImportu& raport)
+{
+    const auto it = raport.pominieteDokumenty.constFind(naglowki);
+    if (it == raport.pominieteDokumenty.constEnd() || it->isEmpty())
+        return true;
+    QStringList numery(it->cbegin(), it->cend());
+    std::sort(numery.begin(), numery.end());
+    const QString pozycje = TabelaPozycji(naglowki);
+    const QString klucz = Nazwa(KolumnaKlucza(naglowki));
+    try {
+        raport.Dodaj(QStringLiteral("Dokumenty pominięte wraz z pozycjami w tabeli ") + Q + naglowki + Q +
+                     QStringLiteral(" (numer dokumentu lub numer z Lp pozycji powtarza się w starych danych, "
+                                    "więc pozycji nie da się przypisać):"));
+        const bool saPozycje = !db.columns(pozycje).isEmpty();
+        int k = 0;
+        for (const QString& nr : numery) {
+            raport.Dodaj(Tab + QString::number(++k) + QStringLiteral(". ") + nr);
+            db.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = :NR").arg(Nazwa(naglowki), klucz),
+                       {{QStringLiteral("NR"), nr}});
+            if (saPozycje)
+                db.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = :NR").arg(Nazwa(pozycje), klucz),
+                           {{QStringLiteral("NR"), nr}});
+        }
+        raport.ostrzezenia = true;
+        return true;
+    } catch (const std::exception& e) {
+        raport.Blad(e);
+        if (raport.pierwszyBlad.isEmpty())
+            raport.pierwszyBlad = QStringLiteral("tabela %1%2%1: %3").arg(Q, naglowki, k7::failureText(e));
+        return false;
+    }
 }
 
 bool UsunPozycjeBezNaglowka(Connection& db, const QString& naglowki, TRaportImportu& raport)
@@ -714,9 +756,10 @@ bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla,
     };
     auto bladWiersza = [&](const std::exception& e) {
         ++numerBledu;
+        const QString tekst = k7::failureText(e);
         raport.Dodaj(Tab + QString::number(numerBledu) +
                      QStringLiteral(". Błąd w rekordzie Paradox RecNo: ") + QString::number(recNo));
-        raport.Dodaj(Tab + k7::failureText(e));
+        raport.Dodaj(Tab + tekst);
         raport.Zaloguj(QStringLiteral("tabela %1%2%1, Paradox RecNo: %3: %4")
                            .arg(Q, nazwaPliku)
                            .arg(recNo)
@@ -725,7 +768,7 @@ bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla,
             raport.pierwszyBlad = QStringLiteral("tabela %1%2%1, Paradox RecNo: %3: %4")
                                       .arg(Q, nazwaPliku)
                                       .arg(recNo)
-                                      .arg(k7::failureText(e));
+                                      .arg(tekst);
         wynik = false;
     };
 
@@ -754,12 +797,27 @@ bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla,
 
         // A repeat is a row whose own key (the target's primary key) an earlier row of the table took; a
         // column that names another document (a correction's corrected invoice) is no key of this table.
+        // In a document's header or line table the key is the old data's own: the number, and a line's Lp.
+        // A repeat there makes the document's lines no one's for sure (two headers of one number, or two
+        // lines of one number and Lp): the document is left out whole, never completed with another one's
+        // line.
+        const QString naglowkiDokumentu =
+            TabelaNaglowkowDokumentu(tabelaDocelowa) ? tabelaDocelowa : TabelaNaglowkow(tabelaDocelowa);
+        QStringList nazwyKlucza = db.tableInfo(tabelaDocelowa).primaryKey;
+        if (!naglowkiDokumentu.isEmpty()) {
+            nazwyKlucza = QStringList{KolumnaKlucza(naglowkiDokumentu)};
+            if (naglowkiDokumentu != tabelaDocelowa)
+                nazwyKlucza << QStringLiteral("LP");
+        }
         std::vector<int> kolumnyKlucza;
-        if (!TabelaPozycjiBezPowtorzen(tabelaDocelowa))
-            for (const QString& k : db.tableInfo(tabelaDocelowa).primaryKey)
-                for (int j = 0; j < nc; ++j)
-                    if (cele[j].name.compare(k, Qt::CaseInsensitive) == 0)
-                        kolumnyKlucza.push_back(j);
+        int kolDokumentu = -1;
+        for (const QString& k : nazwyKlucza)
+            for (int j = 0; j < nc; ++j)
+                if (cele[j].name.compare(k, Qt::CaseInsensitive) == 0) {
+                    kolumnyKlucza.push_back(j);
+                    if (!naglowkiDokumentu.isEmpty() && k == nazwyKlucza.first())
+                        kolDokumentu = j;
+                }
 
         // What each pair of columns does, worked out once.
         const Zestaw zestaw = ZestawRegul(tabelaDocelowa, plikUpper);
@@ -970,6 +1028,9 @@ bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla,
                 }
                 if (pelnyKlucz && widziane.contains(klucz)) {
                     powtorzenia << klucz;
+                    if (kolDokumentu >= 0)
+                        raport.pominieteDokumenty[naglowkiDokumentu].insert(
+                            TekstKlucza(teksty[size_t(kolDokumentu)]));
                     continue;
                 }
                 // Only the columns that received a value: the others keep the table's defaults.
