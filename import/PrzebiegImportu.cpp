@@ -18,9 +18,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QSet>
+
+#include <chrono>
+#include <future>
 
 using k7::db::Connection;
 
@@ -53,7 +57,34 @@ struct TPasek
         }
     }
     void krok() { ustaw(pozycja + JednostekTabeli); }
+    // Work whose length is not known ahead (the renewal, the save): the bar creeps on within what is left of
+    // it now and then, so that the window shows the run alive.
+    QElapsedTimer zegar;
+    void pelznij()
+    {
+        if (!p || (zegar.isValid() && zegar.elapsed() < 200))
+            return;
+        zegar.start();
+        if (p->value() < p->maximum() - 1)
+            p->setValue(p->value() + 1);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
 };
+
+// Commits the run's transaction. The engine writes the whole import's pages then, which can take seconds:
+// the commit runs on a thread of its own while the bar creeps on (the connection is the run's own, and
+// nothing else uses it meanwhile).
+void Zatwierdz(Connection& db, TPasek& pasek)
+{
+    if (!pasek.p || !db.inNativeTransaction()) {
+        db.commit();
+        return;
+    }
+    auto koniec = std::async(std::launch::async, [&db] { db.commit(); });
+    while (koniec.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+        pasek.pelznij();
+    koniec.get();
+}
 
 bool FolderIstnieje(const QString& f)
 {
@@ -352,7 +383,9 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
             }
             // What the imported documents state as they came over, before their chains are renewed: their
             // headers' figures as the old data stated them, and what the views make of the rows so far.
-            const ZapisaneKwoty przed = OdczytajZapisaneKwoty(db, true);
+            const auto pelznij = [&] { pasek.pelznij(); };
+            const auto pelznijPo = [&](int) { pasek.pelznij(); };
+            const ZapisaneKwoty przed = OdczytajZapisaneKwoty(db, true, pelznij);
             // Imported documents get their rate tables, which the registers and the book add up; an imported
             // purchase in a currency quoted per 100 units first gets that unit, as the editor would give it.
             // An invoice's header then states what its rows state, so that what is due says the same.
@@ -360,7 +393,7 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
                 if (db.tableNames().contains(QStringLiteral("ZAKUPOWE")) &&
                     db.tableInfo(QStringLiteral("ZAKUPOWE")).column(QStringLiteral("PRZELICZNIK")))
                     UstawJednostkiZakupow(db, QDir(p.nowyFolder).filePath(QStringLiteral("waluty.ini")));
-                UzupelnijStawkiDokumentow(db, true);
+                UzupelnijStawkiDokumentow(db, true, pelznijPo);
                 NaglowkiFakturZPozycji(db);
             }
             // Imported corrections get their place in the made order and their differences per rate, which
@@ -371,7 +404,7 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
                 UzupelnijKorekty(db);
                 if (tabele.contains(QStringLiteral("ZALICZKI_STAWKI"))) {
                     k7::db::TransactionGuard t(db, k7::db::TransactionGuard::Nesting::Join);
-                    OdnowWszystkieLancuchy(db);
+                    OdnowWszystkieLancuchy(db, pelznijPo);
                     // Old data stored what a final settlement asks as its paid amount.
                     WplaconoKoncowychZeStarychDanych(db);
                     // The paid flags came over without their source: they get the one the figures explain,
@@ -381,7 +414,7 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
                     t.commit();
                 }
             }
-            zmianyKwot = PorownajZapisaneKwoty(przed, OdczytajZapisaneKwoty(db, true));
+            zmianyKwot = PorownajZapisaneKwoty(przed, OdczytajZapisaneKwoty(db, true, pelznij));
             // A figure the old data stated came over otherwise (listed in the file of changes): no plain
             // success.
             if (sukces && !zmianyKwot.empty()) {
@@ -417,12 +450,12 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
                          : raport.ostrzezenia
                              ? QStringLiteral("Import bazy danych zakończony z ostrzeżeniami!")
                              : QStringLiteral("Import bazy danych zakończony powodzeniem!"));
-            pasek.maks(pasek.pozycja);
+            pasek.maks(pasek.pozycja + JednostekTabeli); // the save's share
         }
         raport.postepTabeli = nullptr;
         // All or nothing: the user's data is replaced only when every table came over whole.
         if (sukces) {
-            db.commit();
+            Zatwierdz(db, pasek);
             // The renewal changed figures the old program stated (and the business may have filed).
             ZglosZmianyKwot(zmianyKwot, baza, QStringLiteral("zmiany-importu"),
                             QStringLiteral("imporcie danych"));

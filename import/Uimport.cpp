@@ -142,22 +142,44 @@ QString Tekst(const QVariant& v)
     return k7::paradox::Table::textOf(v);
 }
 
+// Whether a value reads as an empty text (as Tekst or the old table's text gives it), without writing out a
+// number or a date: a copy asks it of every cell.
+bool PustyTekst(const QVariant& v)
+{
+    if (v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return v.toString().isEmpty();
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Bool:
+        return false;
+    default:
+        return k7::paradox::Table::textOf(v).isEmpty();
+    }
+}
+
 int LiczbaWierszy(Connection& db, const QString& tabela)
 {
     return db.selectValue(QStringLiteral("SELECT COUNT(*) FROM ") + Nazwa(tabela)).toInt();
 }
 
-// Appends one row of the given columns.
-void WstawWiersz(Connection& db, const QString& tabela, const QStringList& kolumny,
-                 const QVariantList& wartosci)
+QString SqlWstawienia(const QString& tabela, const QStringList& kolumny)
 {
     QStringList nazwy, znaki;
     for (const QString& k : kolumny) {
         nazwy << Nazwa(k);
         znaki << QStringLiteral("?");
     }
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(Nazwa(tabela), nazwy.join(QLatin1Char(',')), znaki.join(QLatin1Char(',')));
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(Nazwa(tabela), nazwy.join(QLatin1Char(',')), znaki.join(QLatin1Char(',')));
+}
+
+// Appends one row by an INSERT of SqlWstawienia.
+void WstawWartosci(Connection& db, const QString& sql, const QVariantList& wartosci)
+{
     // A statement of the run's read-committed transaction (which waits for another workstation's row no
     // longer than the lock timeout), prepared once per table; outside one, in a transaction of its own.
     db.writing([&] {
@@ -167,6 +189,13 @@ void WstawWiersz(Connection& db, const QString& tabela, const QStringList& kolum
         q.execute();
         q.finish();
     });
+}
+
+// Appends one row of the given columns.
+void WstawWiersz(Connection& db, const QString& tabela, const QStringList& kolumny,
+                 const QVariantList& wartosci)
+{
+    WstawWartosci(db, SqlWstawienia(tabela, kolumny), wartosci);
 }
 
 // An old lookup file (Nr -> Id) of the folder, read once per table copy.
@@ -848,7 +877,8 @@ bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla,
         TSlownik sprzedawcy, kontrahenci;
         QSet<QString> widziane;
         std::vector<QVariant> wiersz(static_cast<size_t>(nc));
-        std::vector<QString> teksty(static_cast<size_t>(nc));
+        std::vector<char> pelne(static_cast<size_t>(nc)); // the column's text is not empty
+        QHash<QByteArray, QString> zapytania;
         QElapsedTimer zegar;
         zegar.start();
 
@@ -879,25 +909,25 @@ bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla,
             try {
                 ostatniaLiczba = poczatkowaLiczba + wstawione;
                 std::fill(wiersz.begin(), wiersz.end(), QVariant());
-                std::fill(teksty.begin(), teksty.end(), QString());
+                std::fill(pelne.begin(), pelne.end(), char(0));
                 bool stop = false;
                 QString numerKorekty;
                 auto ustaw = [&](int j, const QVariant& v) {
                     wiersz[size_t(j)] = Konwertuj(v, cele[j]);
-                    teksty[size_t(j)] = Tekst(wiersz[size_t(j)]);
+                    pelne[size_t(j)] = !PustyTekst(wiersz[size_t(j)]);
                 };
                 for (int i = 0; i < nz && !stop; ++i) {
                     const QVariant& wartosc = zrodlo.value(r, i);
-                    const QString tekst = zrodlo.text(r, i);
+                    const bool pustyTekst = PustyTekst(wartosc);
                     for (int j = 0; j < nc && !stop; ++j) {
-                        const bool pusta = teksty[size_t(j)].isEmpty();
+                        const bool pusta = !pelne[size_t(j)];
                         switch (reguly[size_t(i) * size_t(nc) + size_t(j)]) {
                         case Regula::Nic:
                             break;
                         case Regula::Ogolna:
                             if (tylkoWlasna(j) && nazwyZrodla[i].toUpper() != cele[j].name)
                                 break;
-                            if (!tekst.isEmpty())
+                            if (!pustyTekst)
                                 ustaw(j, wartosc);
                             break;
                         case Regula::Kopiuj:
@@ -945,11 +975,13 @@ bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla,
                                     ustaw(j, nr);
                             }
                             break;
-                        case Regula::WydanoZrodlo:
+                        case Regula::WydanoZrodlo: {
+                            const QString tekst = zrodlo.text(r, i);
                             ustaw(j, (tekst == QLatin1String("False") || tekst == QLatin1String("false"))
                                          ? 0
                                          : 1);
                             break;
+                        }
                         case Regula::Zero:
                             if (pusta)
                                 ustaw(j, 0);
@@ -968,8 +1000,9 @@ bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla,
                             break;
                         case Regula::Sprzedawca:
                         case Regula::Kontrahent: {
-                            if (!pusta || tekst.isEmpty())
+                            if (!pusta || pustyTekst)
                                 break;
+                            const QString tekst = zrodlo.text(r, i);
                             const bool sprz =
                                 reguly[size_t(i) * size_t(nc) + size_t(j)] == Regula::Sprzedawca;
                             TSlownik& s = sprz ? sprzedawcy : kontrahenci;
@@ -1022,7 +1055,7 @@ bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla,
                 QString klucz;
                 bool pelnyKlucz = !kolumnyKlucza.empty();
                 for (int j : kolumnyKlucza) {
-                    const QString t = TekstKlucza(teksty[size_t(j)]);
+                    const QString t = TekstKlucza(Tekst(wiersz[size_t(j)]));
                     pelnyKlucz = pelnyKlucz && !t.isEmpty();
                     klucz += (klucz.isEmpty() ? QString() : QStringLiteral(", ")) + t;
                 }
@@ -1030,19 +1063,28 @@ bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla,
                     powtorzenia << klucz;
                     if (kolDokumentu >= 0)
                         raport.pominieteDokumenty[naglowkiDokumentu].insert(
-                            TekstKlucza(teksty[size_t(kolDokumentu)]));
+                            TekstKlucza(Tekst(wiersz[size_t(kolDokumentu)])));
                     continue;
                 }
-                // Only the columns that received a value: the others keep the table's defaults.
-                QStringList kolumny;
+                // Only the columns that received a value: the others keep the table's defaults. The statement
+                // of each set of such columns is written once.
+                QByteArray maska(nc, '0');
                 QVariantList wartosci;
                 for (int j = 0; j < nc; ++j) {
                     if (wiersz[size_t(j)].isNull())
                         continue;
-                    kolumny << cele[j].name;
+                    maska[j] = '1';
                     wartosci << wiersz[size_t(j)];
                 }
-                WstawWiersz(db, tabelaDocelowa, kolumny, wartosci);
+                QString& sql = zapytania[maska];
+                if (sql.isEmpty()) {
+                    QStringList kolumny;
+                    for (int j = 0; j < nc; ++j)
+                        if (maska[j] == '1')
+                            kolumny << cele[j].name;
+                    sql = SqlWstawienia(tabelaDocelowa, kolumny);
+                }
+                WstawWartosci(db, sql, wartosci);
                 if (pelnyKlucz)
                     widziane.insert(klucz);
                 ++wstawione;
