@@ -467,6 +467,7 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
             if (!raport.pierwszyBlad.isEmpty())
                 raport.Dodaj(QStringLiteral("Import zatrzymał błąd: ") + raport.pierwszyBlad);
         }
+        pasek.krok(); // saved or not, the run is over
         // 19.
         db.close();
     } catch (const std::exception& e) {
