@@ -101,9 +101,8 @@ void zapiszRoznice(Connection& db, const QString& korekta, const std::vector<Sta
     const std::optional<QVariantList> naglowek = WierszZapytania(
         db, QStringLiteral("SELECT NETTO, WARTOSCVAT, BRUTTO FROM FAKTURY_KORYG WHERE NR_F_KORYG = ?"),
         {korekta}, 3);
-    if (naglowek &&
-        (rozne((*naglowek)[0].toDouble(), netto) || rozne((*naglowek)[1].toDouble(), vat) ||
-         rozne((*naglowek)[2].toDouble(), netto + vat)))
+    if (naglowek && (rozne((*naglowek)[0].toDouble(), netto) || rozne((*naglowek)[1].toDouble(), vat) ||
+                     rozne((*naglowek)[2].toDouble(), netto + vat)))
         db.execute(QStringLiteral("UPDATE FAKTURY_KORYG SET NETTO = :N, WARTOSCVAT = :V, BRUTTO = :B WHERE "
                                   "NR_F_KORYG = :NR"),
                    {{QStringLiteral("N"), netto},
@@ -418,6 +417,26 @@ int OdnowWszystkieLancuchy(Connection& db, const std::function<void(int dokument
             postep(dokumenty);
     }
     return lancuchy;
+}
+
+int NaglowkiFakturZPozycji(Connection& db)
+{
+    // One statement: the rows' sums by invoice, compared and written where they differ (old values on the
+    // right of every assignment).
+    const QString rozne = QStringLiteral("(F.%1 IS NULL OR ABS(F.%1 - S.%2) >= 0.005)");
+    return db.execSql(
+        QStringLiteral(
+            "MERGE INTO FAKTURY F USING (SELECT NR_DOKUMENTU, SUM(NETTO) AS N, SUM(KWOTAVAT) AS V, "
+            "SUM(BRUTTO) AS B FROM STAWKI_DOKUMENTU WHERE RODZINA = %1 GROUP BY NR_DOKUMENTU) S "
+            "ON F.NR_FAKTURY = S.NR_DOKUMENTU WHEN MATCHED AND (%2 OR %3 OR %4) THEN UPDATE SET "
+            "F.NETTO = S.N, F.WARTOSCVAT = S.V, F.BRUTTO = S.B, F.POZOSTALO = IIF(F.POZOSTALO IS "
+            "NULL OR F.BRUTTO IS NULL, F.POZOSTALO, MAXVALUE(0, F.POZOSTALO + S.B - F.BRUTTO)), "
+            "F.ZAPLACONA = IIF(F.POZOSTALO IS NOT NULL AND F.BRUTTO IS NOT NULL AND F.POZOSTALO + "
+            "S.B - F.BRUTTO < 0.005, 0, F.ZAPLACONA)")
+            .arg(int(Rodzina::Faktura))
+            .arg(rozne.arg(QStringLiteral("NETTO"), QStringLiteral("N")),
+                 rozne.arg(QStringLiteral("WARTOSCVAT"), QStringLiteral("V")),
+                 rozne.arg(QStringLiteral("BRUTTO"), QStringLiteral("B"))));
 }
 
 void WplaconoKoncowychZeStarychDanych(Connection& db)

@@ -63,6 +63,15 @@ QString KoncowaPoZaliczce(k7::db::Connection& db, const QString& numer);
 // (members with their corrections) are renewed so far.
 int OdnowWszystkieLancuchy(k7::db::Connection& db, const std::function<void(int dokumenty)>& postep = {});
 
+// An invoice states one figure everywhere: its header's net, VAT and gross become the sums of its stored rows
+// per rate (STAWKI_DOKUMENTU, from its lines, as the register and the book file them) where they differ by a
+// grosz or the header states none, and what it left due (POZOSTALO) moves by the gross's difference, so that
+// the pane, the payment demand and the lists say what the register says; when that leaves nothing due it
+// is paid, as the import reads an old flag. An invoice without rows (no lines) keeps its header. For old
+// data (the import), inside the caller's transaction once the rows are stored; gives how many headers
+// changed. Run again, it changes nothing.
+int NaglowkiFakturZPozycji(k7::db::Connection& db);
+
 // A final settlement's WPLACONO is what was paid with it, as its editor means it; earlier releases
 // stored there what it asks (the settling dialog's figure; their printout stated 0,00 paid).
 // Such a figure (equal to the gross of its stored rows) becomes nothing paid, and its POZOSTALO what it

@@ -2,9 +2,10 @@
 
 #include "data/Korekty.h"
 #include "data/RepozytoriumDokumentow.h"
+#include "data/ZapytanieSql.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Field.h"
-#include "data/ZapytanieSql.h"
+#include "platform/dataset/NativeStatement.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/TransactionGuard.h"
 #include "platform/settings/IniFile.h"
@@ -248,21 +249,20 @@ int UzupelnijStawkiDokumentow(k7::db::Connection& db, bool odNowa,
                            "FROM %2 D WHERE D.%3 = S.NR_DOKUMENTU)")
                 .arg(r, t.naglowki, t.kolumnaNumeru));
         // The lines of all the documents lacking rows in one pass, in their documents' order (read in the
-        // transaction: no data set reads in a read-committed one).
-        const std::vector<QVariantList> linie = WierszeZapytania(
-            db,
+        // transaction: no data set reads in a read-committed one), in the order of the lines' key, which
+        // the engine walks without sorting them first.
+        const QString sql =
             QStringLiteral("SELECT D.%1, %2, %3, L.VAT, L.NETTO, L.BRUTTO, %7 FROM %4 D JOIN %5 L ON "
                            "L.%1 = D.%1 WHERE NOT EXISTS (SELECT 1 FROM STAWKI_DOKUMENTU S WHERE "
-                           "S.RODZINA = %6 AND S.NR_DOKUMENTU = D.%1) ORDER BY D.%1, L.LP")
-                .arg(t.kolumnaNumeru, QLatin1String(z.liczOd), QLatin1String(z.kurs), t.naglowki, t.pozycje, r,
-                     QLatin1String(z.przelicznik)),
-            {}, 7);
+                           "S.RODZINA = %6 AND S.NR_DOKUMENTU = D.%1) ORDER BY L.%1, L.LP")
+                .arg(t.kolumnaNumeru, QLatin1String(z.liczOd), QLatin1String(z.kurs), t.naglowki, t.pozycje,
+                     r, QLatin1String(z.przelicznik));
         QString numer, liczOd;
         std::optional<double> kurs;
         int przelicznik = 1;
         std::vector<PozycjaDokumentu> pozycje;
-        for (const QVariantList& w : linie) {
-            const QString nr = w[0].toString().trimmed();
+        const auto linia = [&](const auto& w) {
+            const QString nr = w(0).toString().trimmed();
             if (nr != numer && !pozycje.empty()) {
                 DopiszStawki(db, z.rodzina, numer, liczOd, kurs, przelicznik, pozycje);
                 ++uzupelnione;
@@ -271,15 +271,31 @@ int UzupelnijStawkiDokumentow(k7::db::Connection& db, bool odNowa,
             }
             if (nr != numer) {
                 numer = nr;
-                liczOd = w[1].toString().trimmed();
-                kurs = w[2].isNull() ? std::nullopt : std::optional<double>(w[2].toDouble());
-                przelicznik = w[6].isNull() ? 1 : w[6].toInt();
+                liczOd = w(1).toString().trimmed();
+                const QVariant k = w(2);
+                kurs = k.isNull() ? std::nullopt : std::optional<double>(k.toDouble());
+                const QVariant p = w(6);
+                przelicznik = p.isNull() ? 1 : p.toInt();
             }
             PozycjaDokumentu p;
-            p.vat = w[3].toString().trimmed();
-            p.netto = w[4].toDouble();
-            p.brutto = w[5].toDouble();
+            p.vat = w(3).toString().trimmed();
+            p.netto = w(4).toDouble();
+            p.brutto = w(5).toDouble();
             pozycje.push_back(std::move(p));
+        };
+        if (db.inNativeTransaction()) {
+            // Taken as they come: the rows of a document are written while the next ones are read (they are
+            // under numbers the walk has passed). The insert is prepared first, so that no statement is
+            // added to the connection's cache (which a full cache empties) while the walk's is open.
+            db.nativeStatement(SqlWstawStawki());
+            k7::db::NativeStatement& q = db.nativeStatement(sql);
+            q.execute();
+            while (q.next())
+                linia([&q](int i) { return q.value(i); });
+            q.finish();
+        } else {
+            for (const QVariantList& w : WierszeZapytania(db, sql, {}, 7))
+                linia([&w](int i) { return w[i]; });
         }
         if (!pozycje.empty()) {
             DopiszStawki(db, z.rodzina, numer, liczOd, kurs, przelicznik, pozycje);

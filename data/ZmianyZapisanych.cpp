@@ -176,7 +176,7 @@ constexpr quint32 ZnakPlikuKwot = 0x4b37'4b02;
 
 } // namespace
 
-ZapisaneKwoty OdczytajZapisaneKwoty(Connection& db, bool naglowki)
+ZapisaneKwoty OdczytajZapisaneKwoty(Connection& db, bool naglowki, const std::function<void()>& postep)
 {
     ZapisaneKwoty wynik;
     db.clearMetadataCache();
@@ -224,18 +224,28 @@ ZapisaneKwoty OdczytajZapisaneKwoty(Connection& db, bool naglowki)
             ZapiszLog(QStringLiteral("OdczytajZapisaneKwoty()"), e, false);
             continue;
         }
-        for (const Wielkosc& w : z.wielkosci)
+        if (postep)
+            postep();
+        // Each figure's key and name once: every document's copy shares them.
+        QStringList klucze, nazwy;
+        for (const Wielkosc& w : z.wielkosci) {
+            klucze << klucz(z.nazwa, w.opis) + QLatin1Char('\x1f');
+            nazwy << z.opis + QStringLiteral(": ") + w.opis;
             wynik.zrodla.insert(klucz(z.nazwa, w.opis));
+        }
+        wynik.kwoty.reserve(wynik.kwoty.size() + qsizetype(wiersze.size() * z.wielkosci.size()));
+        int n = 0;
         for (const QVariantList& r : wiersze) {
+            if (postep && ++n % 5000 == 0)
+                postep();
             const QString nr = r[0].toString().trimmed();
+            const QDate data = r[1].toDate();
             for (size_t i = 0; i < z.wielkosci.size(); ++i) {
                 const QVariant& v = r[int(i) + 2];
                 if (v.isNull())
                     continue;
-                const Wielkosc& w = z.wielkosci[i];
-                wynik.kwoty.insert(
-                    klucz(klucz(z.nazwa, w.opis), nr),
-                    {nr, r[1].toDate(), z.opis + QStringLiteral(": ") + w.opis, v.toDouble(), w.znacznik});
+                wynik.kwoty.insert(klucze[qsizetype(i)] + nr,
+                                   {nr, data, nazwy[qsizetype(i)], v.toDouble(), z.wielkosci[i].znacznik});
             }
         }
     }
@@ -251,8 +261,9 @@ std::vector<ZmianaKwoty> PorownajZapisaneKwoty(const ZapisaneKwoty& przed, const
     };
     for (auto it = po.kwoty.begin(); it != po.kwoty.end(); ++it) {
         // Not readable before, or the document had no such figure: nothing it stated to compare with.
+        // (One read before was of a source that could be read then.)
         const auto b = przed.kwoty.constFind(it.key());
-        if (b == przed.kwoty.constEnd() || !przed.zrodla.contains(zrodlo(it.key())))
+        if (b == przed.kwoty.constEnd())
             continue;
         if (rozne(*b, it->wartosc))
             zmiany.push_back({it->numer, it->data, it->wielkosc, b->wartosc, it->wartosc, it->znacznik});

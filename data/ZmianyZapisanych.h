@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -49,7 +50,10 @@ struct ZmianaKwoty
 // leaves its figures out. `naglowki`: each sales document's header figures too (net, VAT, gross in its
 // currency), which the import reads as the old data stated them, before the renewal, when a correction has
 // no rows the register could state yet.
-ZapisaneKwoty OdczytajZapisaneKwoty(k7::db::Connection& db, bool naglowki = false);
+// `postep`, when given, is called after each statement and now and then while its rows are taken in (a long
+// pass keeps its progress bar moving).
+ZapisaneKwoty OdczytajZapisaneKwoty(k7::db::Connection& db, bool naglowki = false,
+                                    const std::function<void()>& postep = {});
 
 // The figures that differ by a grosz or more (the flag: at all), in date and number order. A figure read
 // before but gone after counts as 0,00 after; one that could not be read before is not compared.

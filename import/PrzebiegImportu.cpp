@@ -18,8 +18,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProgressBar>
+#include <QSet>
+
+#include <chrono>
+#include <future>
 
 using k7::db::Connection;
 
@@ -52,7 +57,34 @@ struct TPasek
         }
     }
     void krok() { ustaw(pozycja + JednostekTabeli); }
+    // Work whose length is not known ahead (the renewal, the save): the bar creeps on within what is left of
+    // it now and then, so that the window shows the run alive.
+    QElapsedTimer zegar;
+    void pelznij()
+    {
+        if (!p || (zegar.isValid() && zegar.elapsed() < 200))
+            return;
+        zegar.start();
+        if (p->value() < p->maximum() - 1)
+            p->setValue(p->value() + 1);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
 };
+
+// Commits the run's transaction. The engine writes the whole import's pages then, which can take seconds:
+// the commit runs on a thread of its own while the bar creeps on (the connection is the run's own, and
+// nothing else uses it meanwhile).
+void Zatwierdz(Connection& db, TPasek& pasek)
+{
+    if (!pasek.p || !db.inNativeTransaction()) {
+        db.commit();
+        return;
+    }
+    auto koniec = std::async(std::launch::async, [&db] { db.commit(); });
+    while (koniec.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+        pasek.pelznij();
+    koniec.get();
+}
 
 bool FolderIstnieje(const QString& f)
 {
@@ -320,6 +352,8 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
                 if (t != QLatin1String("FAKTURY_NOTY") && t.contains(QLatin1String("FAKTURY")))
                     naglowki << t;
             for (const QString& t : naglowki)
+                sukces = UsunPominieteDokumenty(db, t, raport) && sukces;
+            for (const QString& t : naglowki)
                 sukces = UsunPozycjeBezNaglowka(db, t, raport) && sukces;
             for (const QString& t : naglowki) {
                 const bool w = SprawdzPozycjeFaktur(db, t, raport);
@@ -349,7 +383,19 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
             }
             // What the imported documents state as they came over, before their chains are renewed: their
             // headers' figures as the old data stated them, and what the views make of the rows so far.
-            const ZapisaneKwoty przed = OdczytajZapisaneKwoty(db, true);
+            const auto pelznij = [&] { pasek.pelznij(); };
+            const auto pelznijPo = [&](int) { pasek.pelznij(); };
+            const ZapisaneKwoty przed = OdczytajZapisaneKwoty(db, true, pelznij);
+            // Imported documents get their rate tables, which the registers and the book add up; an imported
+            // purchase in a currency quoted per 100 units first gets that unit, as the editor would give it.
+            // An invoice's header then states what its rows state, so that what is due says the same.
+            if (db.tableNames().contains(QStringLiteral("STAWKI_DOKUMENTU"))) {
+                if (db.tableNames().contains(QStringLiteral("ZAKUPOWE")) &&
+                    db.tableInfo(QStringLiteral("ZAKUPOWE")).column(QStringLiteral("PRZELICZNIK")))
+                    UstawJednostkiZakupow(db, QDir(p.nowyFolder).filePath(QStringLiteral("waluty.ini")));
+                UzupelnijStawkiDokumentow(db, true, pelznijPo);
+                NaglowkiFakturZPozycji(db);
+            }
             // Imported corrections get their place in the made order and their differences per rate, which
             // the registers read (a database the program has not upgraded yet gets them with its upgrade).
             // Then every imported chain is renewed by the rule every writer uses: a correction of an
@@ -358,7 +404,7 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
                 UzupelnijKorekty(db);
                 if (tabele.contains(QStringLiteral("ZALICZKI_STAWKI"))) {
                     k7::db::TransactionGuard t(db, k7::db::TransactionGuard::Nesting::Join);
-                    OdnowWszystkieLancuchy(db);
+                    OdnowWszystkieLancuchy(db, pelznijPo);
                     // Old data stored what a final settlement asks as its paid amount.
                     WplaconoKoncowychZeStarychDanych(db);
                     // The paid flags came over without their source: they get the one the figures explain,
@@ -368,23 +414,29 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
                     t.commit();
                 }
             }
-            // Imported documents get their rate tables, which the registers and the book add up; an imported
-            // purchase in a currency quoted per 100 units first gets that unit, as the editor would give it.
-            if (db.tableNames().contains(QStringLiteral("STAWKI_DOKUMENTU"))) {
-                if (db.tableNames().contains(QStringLiteral("ZAKUPOWE")) &&
-                    db.tableInfo(QStringLiteral("ZAKUPOWE")).column(QStringLiteral("PRZELICZNIK")))
-                    UstawJednostkiZakupow(db, QDir(p.nowyFolder).filePath(QStringLiteral("waluty.ini")));
-                UzupelnijStawkiDokumentow(db, true);
+            zmianyKwot = PorownajZapisaneKwoty(przed, OdczytajZapisaneKwoty(db, true, pelznij));
+            // A figure the old data stated came over otherwise (listed in the file of changes): no plain
+            // success.
+            if (sukces && !zmianyKwot.empty()) {
+                QSet<QString> dokumenty;
+                for (const ZmianaKwoty& z : zmianyKwot)
+                    dokumenty.insert(z.numer);
+                raport.Dodaj(QString());
+                raport.Dodaj(QStringLiteral("Po przeliczeniu z pozycji zmieniły się kwoty zapisane w starych "
+                                            "danych (liczba dokumentów: %1); lista zmian jest w pliku "
+                                            "„zmiany-importu-…” obok bazy danych.")
+                                 .arg(dokumenty.size()));
+                raport.ostrzezenia = true;
             }
-            zmianyKwot = PorownajZapisaneKwoty(przed, OdczytajZapisaneKwoty(db, true));
             // Documents of the old data that name a number none of it holds stay as issued, attached to
             // nothing (no new document takes that number): the report names them.
             try {
                 const std::vector<WskazanieBezDokumentu> sieroty = WskazaniaBezDokumentu(db);
                 if (!sieroty.empty()) {
                     raport.Dodaj(QString());
-                    raport.Dodaj(QStringLiteral("Dokumenty wskazujące numer, którego nie ma żaden zaimportowany "
-                                                "dokument (pozostają zapisane):"));
+                    raport.Dodaj(
+                        QStringLiteral("Dokumenty wskazujące numer, którego nie ma żaden zaimportowany "
+                                       "dokument (pozostają zapisane):"));
                     for (const WskazanieBezDokumentu& w : sieroty)
                         raport.Dodaj(QStringLiteral("\t%1 %2 -> %3").arg(w.rodzaj, w.dokument, w.wskazany));
                 }
@@ -398,12 +450,12 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
                          : raport.ostrzezenia
                              ? QStringLiteral("Import bazy danych zakończony z ostrzeżeniami!")
                              : QStringLiteral("Import bazy danych zakończony powodzeniem!"));
-            pasek.maks(pasek.pozycja);
+            pasek.maks(pasek.pozycja + JednostekTabeli); // the save's share
         }
         raport.postepTabeli = nullptr;
         // All or nothing: the user's data is replaced only when every table came over whole.
         if (sukces) {
-            db.commit();
+            Zatwierdz(db, pasek);
             // The renewal changed figures the old program stated (and the business may have filed).
             ZglosZmianyKwot(zmianyKwot, baza, QStringLiteral("zmiany-importu"),
                             QStringLiteral("imporcie danych"));
@@ -415,6 +467,7 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
             if (!raport.pierwszyBlad.isEmpty())
                 raport.Dodaj(QStringLiteral("Import zatrzymał błąd: ") + raport.pierwszyBlad);
         }
+        pasek.krok(); // saved or not, the run is over
         // 19.
         db.close();
     } catch (const std::exception& e) {

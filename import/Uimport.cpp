@@ -142,22 +142,44 @@ QString Tekst(const QVariant& v)
     return k7::paradox::Table::textOf(v);
 }
 
+// Whether a value reads as an empty text (as Tekst or the old table's text gives it), without writing out a
+// number or a date: a copy asks it of every cell.
+bool PustyTekst(const QVariant& v)
+{
+    if (v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return v.toString().isEmpty();
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Bool:
+        return false;
+    default:
+        return k7::paradox::Table::textOf(v).isEmpty();
+    }
+}
+
 int LiczbaWierszy(Connection& db, const QString& tabela)
 {
     return db.selectValue(QStringLiteral("SELECT COUNT(*) FROM ") + Nazwa(tabela)).toInt();
 }
 
-// Appends one row of the given columns.
-void WstawWiersz(Connection& db, const QString& tabela, const QStringList& kolumny,
-                 const QVariantList& wartosci)
+QString SqlWstawienia(const QString& tabela, const QStringList& kolumny)
 {
     QStringList nazwy, znaki;
     for (const QString& k : kolumny) {
         nazwy << Nazwa(k);
         znaki << QStringLiteral("?");
     }
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(Nazwa(tabela), nazwy.join(QLatin1Char(',')), znaki.join(QLatin1Char(',')));
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(Nazwa(tabela), nazwy.join(QLatin1Char(',')), znaki.join(QLatin1Char(',')));
+}
+
+// Appends one row by an INSERT of SqlWstawienia.
+void WstawWartosci(Connection& db, const QString& sql, const QVariantList& wartosci)
+{
     // A statement of the run's read-committed transaction (which waits for another workstation's row no
     // longer than the lock timeout), prepared once per table; outside one, in a transaction of its own.
     db.writing([&] {
@@ -167,6 +189,13 @@ void WstawWiersz(Connection& db, const QString& tabela, const QStringList& kolum
         q.execute();
         q.finish();
     });
+}
+
+// Appends one row of the given columns.
+void WstawWiersz(Connection& db, const QString& tabela, const QStringList& kolumny,
+                 const QVariantList& wartosci)
+{
+    WstawWartosci(db, SqlWstawienia(tabela, kolumny), wartosci);
 }
 
 // An old lookup file (Nr -> Id) of the folder, read once per table copy.
@@ -315,12 +344,11 @@ Regula RegulaPary(Zestaw z, const QString& zrodlo, const QString& cel, const QSt
     return Regula::Nic;
 }
 
-// Line tables are not checked for repeats: a line stored twice stops the run, which then stores nothing.
-bool TabelaPozycjiBezPowtorzen(const QString& t)
+// The header tables whose documents have lines of their own (TabelaPozycji).
+bool TabelaNaglowkowDokumentu(const QString& t)
 {
-    static const QStringList tabele = {
-        "POZYCJE",         "WYST_POZYCJE", "WYST_POZYCJE_EXPO", "WYST_POZYCJE_KORYG", "WYST_POZYCJE_PROFORMA",
-        "WYST_POZYCJE_ZAL"};
+    static const QStringList tabele = {"FAKTURY", "FAKTURY_EXPO", "FAKTURY_KORYG", "FAKTURY_PROFORMA",
+                                       "FAKTURY_ZAL"};
     return tabele.contains(t);
 }
 
@@ -537,6 +565,16 @@ void UzupelnijNumeracje(Connection& db)
 
 // ---- invoice line checks ----
 
+QString TabelaNaglowkow(const QString& pozycje)
+{
+    for (const char* n : {"FAKTURY", "FAKTURY_EXPO", "FAKTURY_KORYG", "FAKTURY_PROFORMA", "FAKTURY_ZAL"}) {
+        const QString naglowki = QString::fromLatin1(n);
+        if (TabelaPozycji(naglowki) == pozycje)
+            return naglowki;
+    }
+    return {};
+}
+
 QString TabelaPozycji(const QString& naglowki)
 {
     if (naglowki == QLatin1String("FAKTURY"))
@@ -604,6 +642,39 @@ bool SprawdzPozycjeFaktur(Connection& db, const QString& naglowki, TRaportImport
         }
     }
     return wynik;
+}
+
+bool UsunPominieteDokumenty(Connection& db, const QString& naglowki, TRaportImportu& raport)
+{
+    const auto it = raport.pominieteDokumenty.constFind(naglowki);
+    if (it == raport.pominieteDokumenty.constEnd() || it->isEmpty())
+        return true;
+    QStringList numery(it->cbegin(), it->cend());
+    std::sort(numery.begin(), numery.end());
+    const QString pozycje = TabelaPozycji(naglowki);
+    const QString klucz = Nazwa(KolumnaKlucza(naglowki));
+    try {
+        raport.Dodaj(QStringLiteral("Dokumenty pominięte wraz z pozycjami w tabeli ") + Q + naglowki + Q +
+                     QStringLiteral(" (numer dokumentu lub numer z Lp pozycji powtarza się w starych danych, "
+                                    "więc pozycji nie da się przypisać):"));
+        const bool saPozycje = !db.columns(pozycje).isEmpty();
+        int k = 0;
+        for (const QString& nr : numery) {
+            raport.Dodaj(Tab + QString::number(++k) + QStringLiteral(". ") + nr);
+            db.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = :NR").arg(Nazwa(naglowki), klucz),
+                       {{QStringLiteral("NR"), nr}});
+            if (saPozycje)
+                db.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = :NR").arg(Nazwa(pozycje), klucz),
+                           {{QStringLiteral("NR"), nr}});
+        }
+        raport.ostrzezenia = true;
+        return true;
+    } catch (const std::exception& e) {
+        raport.Blad(e);
+        if (raport.pierwszyBlad.isEmpty())
+            raport.pierwszyBlad = QStringLiteral("tabela %1%2%1: %3").arg(Q, naglowki, k7::failureText(e));
+        return false;
+    }
 }
 
 bool UsunPozycjeBezNaglowka(Connection& db, const QString& naglowki, TRaportImportu& raport)
@@ -714,9 +785,10 @@ bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla,
     };
     auto bladWiersza = [&](const std::exception& e) {
         ++numerBledu;
+        const QString tekst = k7::failureText(e);
         raport.Dodaj(Tab + QString::number(numerBledu) +
                      QStringLiteral(". Błąd w rekordzie Paradox RecNo: ") + QString::number(recNo));
-        raport.Dodaj(Tab + k7::failureText(e));
+        raport.Dodaj(Tab + tekst);
         raport.Zaloguj(QStringLiteral("tabela %1%2%1, Paradox RecNo: %3: %4")
                            .arg(Q, nazwaPliku)
                            .arg(recNo)
@@ -725,7 +797,7 @@ bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla,
             raport.pierwszyBlad = QStringLiteral("tabela %1%2%1, Paradox RecNo: %3: %4")
                                       .arg(Q, nazwaPliku)
                                       .arg(recNo)
-                                      .arg(k7::failureText(e));
+                                      .arg(tekst);
         wynik = false;
     };
 
@@ -754,12 +826,27 @@ bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla,
 
         // A repeat is a row whose own key (the target's primary key) an earlier row of the table took; a
         // column that names another document (a correction's corrected invoice) is no key of this table.
+        // In a document's header or line table the key is the old data's own: the number, and a line's Lp.
+        // A repeat there makes the document's lines no one's for sure (two headers of one number, or two
+        // lines of one number and Lp): the document is left out whole, never completed with another one's
+        // line.
+        const QString naglowkiDokumentu =
+            TabelaNaglowkowDokumentu(tabelaDocelowa) ? tabelaDocelowa : TabelaNaglowkow(tabelaDocelowa);
+        QStringList nazwyKlucza = db.tableInfo(tabelaDocelowa).primaryKey;
+        if (!naglowkiDokumentu.isEmpty()) {
+            nazwyKlucza = QStringList{KolumnaKlucza(naglowkiDokumentu)};
+            if (naglowkiDokumentu != tabelaDocelowa)
+                nazwyKlucza << QStringLiteral("LP");
+        }
         std::vector<int> kolumnyKlucza;
-        if (!TabelaPozycjiBezPowtorzen(tabelaDocelowa))
-            for (const QString& k : db.tableInfo(tabelaDocelowa).primaryKey)
-                for (int j = 0; j < nc; ++j)
-                    if (cele[j].name.compare(k, Qt::CaseInsensitive) == 0)
-                        kolumnyKlucza.push_back(j);
+        int kolDokumentu = -1;
+        for (const QString& k : nazwyKlucza)
+            for (int j = 0; j < nc; ++j)
+                if (cele[j].name.compare(k, Qt::CaseInsensitive) == 0) {
+                    kolumnyKlucza.push_back(j);
+                    if (!naglowkiDokumentu.isEmpty() && k == nazwyKlucza.first())
+                        kolDokumentu = j;
+                }
 
         // What each pair of columns does, worked out once.
         const Zestaw zestaw = ZestawRegul(tabelaDocelowa, plikUpper);
@@ -790,7 +877,8 @@ bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla,
         TSlownik sprzedawcy, kontrahenci;
         QSet<QString> widziane;
         std::vector<QVariant> wiersz(static_cast<size_t>(nc));
-        std::vector<QString> teksty(static_cast<size_t>(nc));
+        std::vector<char> pelne(static_cast<size_t>(nc)); // the column's text is not empty
+        QHash<QByteArray, QString> zapytania;
         QElapsedTimer zegar;
         zegar.start();
 
@@ -821,25 +909,25 @@ bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla,
             try {
                 ostatniaLiczba = poczatkowaLiczba + wstawione;
                 std::fill(wiersz.begin(), wiersz.end(), QVariant());
-                std::fill(teksty.begin(), teksty.end(), QString());
+                std::fill(pelne.begin(), pelne.end(), char(0));
                 bool stop = false;
                 QString numerKorekty;
                 auto ustaw = [&](int j, const QVariant& v) {
                     wiersz[size_t(j)] = Konwertuj(v, cele[j]);
-                    teksty[size_t(j)] = Tekst(wiersz[size_t(j)]);
+                    pelne[size_t(j)] = !PustyTekst(wiersz[size_t(j)]);
                 };
                 for (int i = 0; i < nz && !stop; ++i) {
                     const QVariant& wartosc = zrodlo.value(r, i);
-                    const QString tekst = zrodlo.text(r, i);
+                    const bool pustyTekst = PustyTekst(wartosc);
                     for (int j = 0; j < nc && !stop; ++j) {
-                        const bool pusta = teksty[size_t(j)].isEmpty();
+                        const bool pusta = !pelne[size_t(j)];
                         switch (reguly[size_t(i) * size_t(nc) + size_t(j)]) {
                         case Regula::Nic:
                             break;
                         case Regula::Ogolna:
                             if (tylkoWlasna(j) && nazwyZrodla[i].toUpper() != cele[j].name)
                                 break;
-                            if (!tekst.isEmpty())
+                            if (!pustyTekst)
                                 ustaw(j, wartosc);
                             break;
                         case Regula::Kopiuj:
@@ -887,11 +975,13 @@ bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla,
                                     ustaw(j, nr);
                             }
                             break;
-                        case Regula::WydanoZrodlo:
+                        case Regula::WydanoZrodlo: {
+                            const QString tekst = zrodlo.text(r, i);
                             ustaw(j, (tekst == QLatin1String("False") || tekst == QLatin1String("false"))
                                          ? 0
                                          : 1);
                             break;
+                        }
                         case Regula::Zero:
                             if (pusta)
                                 ustaw(j, 0);
@@ -910,8 +1000,9 @@ bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla,
                             break;
                         case Regula::Sprzedawca:
                         case Regula::Kontrahent: {
-                            if (!pusta || tekst.isEmpty())
+                            if (!pusta || pustyTekst)
                                 break;
+                            const QString tekst = zrodlo.text(r, i);
                             const bool sprz =
                                 reguly[size_t(i) * size_t(nc) + size_t(j)] == Regula::Sprzedawca;
                             TSlownik& s = sprz ? sprzedawcy : kontrahenci;
@@ -964,24 +1055,36 @@ bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla,
                 QString klucz;
                 bool pelnyKlucz = !kolumnyKlucza.empty();
                 for (int j : kolumnyKlucza) {
-                    const QString t = TekstKlucza(teksty[size_t(j)]);
+                    const QString t = TekstKlucza(Tekst(wiersz[size_t(j)]));
                     pelnyKlucz = pelnyKlucz && !t.isEmpty();
                     klucz += (klucz.isEmpty() ? QString() : QStringLiteral(", ")) + t;
                 }
                 if (pelnyKlucz && widziane.contains(klucz)) {
                     powtorzenia << klucz;
+                    if (kolDokumentu >= 0)
+                        raport.pominieteDokumenty[naglowkiDokumentu].insert(
+                            TekstKlucza(Tekst(wiersz[size_t(kolDokumentu)])));
                     continue;
                 }
-                // Only the columns that received a value: the others keep the table's defaults.
-                QStringList kolumny;
+                // Only the columns that received a value: the others keep the table's defaults. The statement
+                // of each set of such columns is written once.
+                QByteArray maska(nc, '0');
                 QVariantList wartosci;
                 for (int j = 0; j < nc; ++j) {
                     if (wiersz[size_t(j)].isNull())
                         continue;
-                    kolumny << cele[j].name;
+                    maska[j] = '1';
                     wartosci << wiersz[size_t(j)];
                 }
-                WstawWiersz(db, tabelaDocelowa, kolumny, wartosci);
+                QString& sql = zapytania[maska];
+                if (sql.isEmpty()) {
+                    QStringList kolumny;
+                    for (int j = 0; j < nc; ++j)
+                        if (maska[j] == '1')
+                            kolumny << cele[j].name;
+                    sql = SqlWstawienia(tabelaDocelowa, kolumny);
+                }
+                WstawWartosci(db, sql, wartosci);
                 if (pelnyKlucz)
                     widziane.insert(klucz);
                 ++wstawione;

@@ -4,7 +4,9 @@
 // the numbering repairs and the invoice line checks. Nothing here shows a box: every step writes
 // its progress into the report.
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +36,7 @@ public:
     {
         m_linie.clear();
         m_dziennik.clear();
+        pominieteDokumenty.clear();
     }
 
     std::function<void(const QString&)> poDodaniu;
@@ -45,6 +48,9 @@ public:
     // Called now and then during a long copy with the share of the current table done (0..1), so
     // that the progress bar moves and the window stays painted.
     std::function<void(double)> postepTabeli;
+    // Documents the run leaves out with all their lines, by header table: the old data gives their number to
+    // two headers, or two of their lines share a number, so no line of that number can be told to be its own.
+    QHash<QString, QSet<QString>> pominieteDokumenty;
 
 private:
     QStringList m_linie;
@@ -95,6 +101,14 @@ void UzupelnijNumeracje(k7::db::Connection& db);
 QString TabelaPozycji(const QString& naglowki);
 QString KolumnaKlucza(const QString& naglowki);
 
+// The header table of a document line table ("WYST_POZYCJE" -> "FAKTURY"); empty for any other table.
+QString TabelaNaglowkow(const QString& pozycje);
+
+// Deletes each document of `naglowki` that the copy marked to be left out (the report's pominieteDokumenty)
+// with all the lines of its number, each listed in the report, which then ends with a warning. false when a
+// failure (reported) stopped it: the run then stores nothing.
+bool UsunPominieteDokumenty(k7::db::Connection& db, const QString& naglowki, TRaportImportu& raport);
+
 // Reports each invoice of `naglowki` that has no line; true when there is one (or a count failed).
 bool SprawdzPozycjeFaktur(k7::db::Connection& db, const QString& naglowki, TRaportImportu& raport);
 // Deletes the lines of the header table's line table whose document it does not hold (the header was
@@ -106,7 +120,8 @@ bool UzupelnijPozycjeFaktur(k7::db::Connection& db, const QString& naglowki, TRa
 
 // Copies every row of the old table (read from `plikZrodla`) into the target table. true when no
 // failure was caught; rejected rows and repeats (a row whose own key, the target's primary key, an earlier
-// row took) leave it true, are listed and set the report's warnings.
+// row took) leave it true, are listed and set the report's warnings. A repeat in a document's header or line
+// table marks that document to be left out whole (UsunPominieteDokumenty); elsewhere the first row stays.
 bool ImportujTabele(const k7::paradox::Table& zrodlo, const QString& plikZrodla, k7::db::Connection& db,
                     const QString& tabelaDocelowa, TRaportImportu& raport);
 

@@ -132,8 +132,8 @@ TEST_F(ImportTest, WholeOldDatabaseWithTheConversionsAndReport)
     EXPECT_EQ(l[1][3].toInt(), 0);
     EXPECT_EQ(l[3][3].toInt(), 1); // an empty old flag is no "False"
     // Each imported invoice's rate table is stored, as a save stores it, for the registers and the book.
-    const auto st = wiersze(QStringLiteral(
-        "SELECT NR_DOKUMENTU, NETTO, KWOTAVAT FROM STAWKI_DOKUMENTU WHERE RODZINA = 0 ORDER BY NR_DOKUMENTU"));
+    const auto st = wiersze(QStringLiteral("SELECT NR_DOKUMENTU, NETTO, KWOTAVAT FROM STAWKI_DOKUMENTU WHERE "
+                                           "RODZINA = 0 ORDER BY NR_DOKUMENTU"));
     ASSERT_EQ(st.size(), 3);
     EXPECT_EQ(st[0][0].toString(), QStringLiteral("1/2003"));
     EXPECT_DOUBLE_EQ(st[0][1].toDouble(), 50.5);
@@ -224,10 +224,10 @@ TEST_F(ImportTest, SecondImportAsksFirstNoKeepsEverythingYesReplaces)
 TEST_F(ImportTest, AFailedRowLeavesTheOldDataAndNamesWhereItStopped)
 {
     StareDane(stary());
-    // The same line twice: the second cannot be stored (its key is taken).
+    // A line whose Lp is no number cannot be stored.
     px::write(stary(QStringLiteral("WYST_POZYCJE.DB")),
-              {px::A("Nr_faktury", 25), px::S("Lp"), px::A("Nazwa", 60)},
-              {{"1/2003", 1, "a"}, {"1/2003", 1, "b"}, {"2/2003", 1, "c"}, {"3/2003", 1, "d"}});
+              {px::A("Nr_faktury", 25), px::A("Lp", 5), px::A("Nazwa", 60)},
+              {{"1/2003", "1", "a"}, {"1/2003", "x", "b"}, {"2/2003", "1", "c"}, {"3/2003", "1", "d"}});
     sql(QStringLiteral("INSERT INTO TOWARY (IDENT, NAZWA) VALUES ('T1', 'moje')"));
     boxes->answer(k7::MessageButton::Yes);
     k7test::ProgramFolder katalog;
@@ -237,16 +237,13 @@ TEST_F(ImportTest, AFailedRowLeavesTheOldDataAndNamesWhereItStopped)
     const QStringList l = r.Linie();
     const QString tekst = l.join(QLatin1Char('\n'));
     // The report speaks Polish; the class and the engine's text are in the log.
-    const QString klucz = k7::db::engineFailureMessage(k7::db::EngineFailure::KeyViolation);
     const qsizetype at = l.indexOf(QStringLiteral("\t1. Błąd w rekordzie Paradox RecNo: 2"));
     ASSERT_GE(at, 0) << tekst.toStdString();
-    EXPECT_EQ(l.value(at + 1), QStringLiteral("\t") + klucz);
-    EXPECT_FALSE(tekst.contains(QLatin1String("EDatabaseError")) || tekst.contains(QLatin1String("where")) ||
-                 tekst.contains(QLatin1String("violation"), Qt::CaseInsensitive))
-        << tekst.toStdString();
+    EXPECT_EQ(l.value(at + 1), QStringLiteral("\t„x” nie jest poprawną liczbą całkowitą."));
+    EXPECT_FALSE(tekst.contains(QLatin1String("EConvertError"))) << tekst.toStdString();
     const QString log = QStringDecoder("windows-1250").decode(katalog.readFile(QStringLiteral("output.log")));
     EXPECT_TRUE(log.contains(QStringLiteral("MESSAGE: tabela \"WYST_POZYCJE.DB\", Paradox RecNo: 2: "
-                                            "EDatabaseError:violation of PRIMARY or UNIQUE")))
+                                            "EConvertError:")))
         << log.toStdString();
     EXPECT_TRUE(l.contains(QStringLiteral("Zakończono import bazy danych!")));
     EXPECT_TRUE(l.contains(
@@ -310,7 +307,8 @@ TEST_F(ImportTest, LinesAtRatesOfTheirTimeAreRestoredAsIssued)
     const QStringList l = r.Linie();
     EXPECT_TRUE(l.contains(QStringLiteral("Zakończono import bazy danych!"))) << l.join('\n').toStdString();
     EXPECT_EQ(wartosc(QStringLiteral("SELECT LIST(VAT, ' ') FROM (SELECT VAT FROM WYST_POZYCJE "
-                                     "WHERE NAZWA IN ('a', 'b', 'c') ORDER BY NR_FAKTURY, LP)")).toString(),
+                                     "WHERE NAZWA IN ('a', 'b', 'c') ORDER BY NR_FAKTURY, LP)"))
+                  .toString(),
               QStringLiteral("22 3 zw."));
 }
 
@@ -491,42 +489,174 @@ TEST_F(ImportTest, EveryCorrectionComesOverWithItsLinesThoughTwoNameOneInvoice)
                 98.4, 1e-9);
 }
 
-// A row whose own key an earlier row took, and one refused as a bad entry, are listed and not stored: the
-// run ends with a warning. A line whose document did not come over (refused, or missing from the old data)
-// is listed and not kept either; the first correction's line stays with it.
-TEST_F(ImportTest, ARepeatedKeyOrABadEntryIsListedAndLeavesNoLineWithoutItsDocument)
+// A document whose number two headers of the old data hold, or two of whose lines share a number and Lp, has
+// lines no one can tell to be its own: it is listed and left out with every line of its number, never filed
+// with another one's line, and the rest of the old data is stored (the run ends with a warning, not with
+// another workstation named). A correction refused as a bad entry, and a line whose document the old data
+// lacks, are listed and not kept either.
+TEST_F(ImportTest, ADocumentWhoseNumberOrLineRepeatsIsLeftOutWithAllItsLines)
 {
     auto f = [&](const char* n) { return QDir(stary()).filePath(QString::fromLatin1(n)); };
+    const QList<px::Col> naglowek{px::A("Nr_faktury", 25), px::D("Data_wyst"), px::N("Netto"),
+                                  px::N("Wartoscvat"),     px::N("Brutto"),    px::A("Liczod", 10),
+                                  px::N("Pozostalo")};
+    const QList<px::Col> linia{px::A("Nr_faktury", 25), px::S("Lp"),       px::A("Vat", 3),
+                               px::N("Netto"),          px::N("Kwotavat"), px::N("Brutto")};
+    const QVariantList f1{"F/1/2003", QDate(2003, 1, 5), 100.0, 23.0, 123.0, "netto", 123.0};
+    const QVariantList f2{"F/2/2003", QDate(2003, 1, 6), 50.0, 11.5, 61.5, "netto", 61.5};
+    const auto l = [](const char* nr, int lp, double netto) {
+        return QVariantList{nr, lp, "23", netto, netto * 0.23, netto * 1.23};
+    };
+    const struct
+    {
+        const char* nazwa;
+        QList<QVariantList> faktury, pozycje;
+        QStringList powtorzenia;
+    } przypadki[] = {
+        {"the number twice, the second one's line numbered 2",
+         {f1, f1, f2},
+         {l("F/1/2003", 1, 100), l("F/1/2003", 2, 100), l("F/2/2003", 1, 50)},
+         {"\t1. Powtórzenie: F/1/2003"}},
+        {"the number twice, and its lines repeat their key too",
+         {f1, f1, f2},
+         {l("F/1/2003", 1, 100), l("F/1/2003", 1, 100), l("F/2/2003", 1, 50)},
+         {"\t1. Powtórzenie: F/1/2003", "\t1. Powtórzenie: F/1/2003, 1"}},
+        {"one header, two lines of one Lp",
+         {f1, f2},
+         {l("F/1/2003", 1, 60), l("F/1/2003", 1, 40), l("F/2/2003", 1, 50)},
+         {"\t1. Powtórzenie: F/1/2003, 1"}},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.nazwa);
+        px::write(f("faktury.db"), naglowek, c.faktury);
+        px::write(f("wyst_pozycje.db"), linia, c.pozycje);
+        boxes->clear();
+        boxes->answer(k7::MessageButton::Yes); // clear the new database
+        TParametryImportu p = parametry();
+        TRaportImportu r;
+        UruchomImport(p, r);
+        const QStringList linie = r.Linie();
+        const std::string tekst = linie.join('\n').toStdString();
+        ASSERT_EQ(linie.last(), QStringLiteral("Import bazy danych zakończony z ostrzeżeniami!")) << tekst;
+        for (const QString& w :
+             c.powtorzenia +
+                 QStringList{QStringLiteral("Dokumenty pominięte wraz z pozycjami w tabeli \"FAKTURY\" "
+                                            "(numer dokumentu lub numer z Lp pozycji powtarza się w "
+                                            "starych danych, więc pozycji nie da się przypisać):"),
+                             "\t1. F/1/2003"})
+            EXPECT_TRUE(linie.contains(w)) << w.toStdString() << "\n" << tekst;
+        EXPECT_FALSE(linie.join('\n').contains(QStringLiteral("stanowisku"))) << tekst;
+        EXPECT_EQ(wiersze("SELECT NR_FAKTURY, BRUTTO FROM FAKTURY"),
+                  (QList<QVariantList>{{QStringLiteral("F/2/2003"), 61.5}}));
+        EXPECT_EQ(wiersze("SELECT NR_FAKTURY, NETTO FROM WYST_POZYCJE"),
+                  (QList<QVariantList>{{QStringLiteral("F/2/2003"), 50.0}}));
+        EXPECT_EQ(wartosc("SELECT COUNT(*) FROM STAWKI_DOKUMENTU WHERE NR_DOKUMENTU = 'F/1/2003'").toInt(),
+                  0);
+    }
+
+    // The same among corrections, with a bad entry and lines whose document is not there.
+    for (const char* n : {"faktury.db", "wyst_pozycje.db"})
+        QFile::remove(f(n));
     px::write(f("WYST_FAKTURY.DB"), {px::A("Nr", 25), px::N("Netto")}, {{"1/2003", 100.0}, {"2/2003", 50.0}});
     px::write(f("WYST_POZYCJE.DB"), {px::A("Nr_faktury", 25), px::S("Lp"), px::A("Nazwa", 60)},
               {{"1/2003", 1, "Śruba"}, {"2/2003", 1, "Nakrętka"}});
     px::write(f("wyst_faktury_kor.db"), {px::A("Nr", 25), px::A("Nr_fak_kor", 40), px::N("Netto")},
               {{"K1/2003", "1/2003, 05.01.2003", -10.0},
                {"K1/2003", "2/2003, 06.01.2003", -7.0},
-               {"K2/2003", ",", -5.0}});
+               {"K2/2003", ",", -5.0},
+               {"K3/2003", "2/2003, 06.01.2003", -1.0}});
     px::write(f("Wyst_Pozycje_Kor.db"), {px::A("Nr_faktury", 25), px::S("Lp"), px::A("Nazwa", 60)},
-              {{"K1/2003", 1, "Korekta śruby"}, {"K2/2003", 1, "Bez nagłówka"}, {"K9/2003", 1, "Obca"}});
+              {{"K1/2003", 1, "Korekta śruby"},
+               {"K2/2003", 1, "Bez nagłówka"},
+               {"K9/2003", 1, "Obca"},
+               {"K3/2003", 1, "Korekta nakrętki"}});
+    boxes->clear();
     boxes->answer(k7::MessageButton::Yes);
     TParametryImportu p = parametry();
     TRaportImportu r;
     UruchomImport(p, r);
-    const QStringList l = r.Linie();
+    const QStringList l2 = r.Linie();
     for (const char* linia :
          {"\t1. Powtórzenie: K1/2003",
           "\t1. Błędny wpis rekordu: ',' w kolumnie: \"NR_FAKTURY\" = \"Nr_fak_kor\" o RecNo: 3",
+          "Dokumenty pominięte wraz z pozycjami w tabeli \"FAKTURY_KORYG\" (numer dokumentu lub numer z Lp "
+          "pozycji powtarza się w starych danych, więc pozycji nie da się przypisać):",
+          "\t1. K1/2003",
           "Pozycje bez nagłówka dokumentu w tabeli \"WYST_POZYCJE_KORYG\" (nie zaimportowano):",
           "\t1. K2/2003, Lp 1", "\t2. K9/2003, Lp 1"})
-        EXPECT_TRUE(l.contains(QString::fromUtf8(linia))) << linia << "\n" << l.join('\n').toStdString();
-    EXPECT_EQ(l.last(), QStringLiteral("Import bazy danych zakończony z ostrzeżeniami!"));
-    const auto k = wiersze("SELECT NR_F_KORYG, NR_FAKTURY FROM FAKTURY_KORYG");
-    ASSERT_EQ(k.size(), 1);
-    EXPECT_EQ(QStringList({k[0][0].toString(), k[0][1].toString()}), QStringList({"K1/2003", "1/2003"}))
-        << "the first of the number";
-    const auto kp = wiersze("SELECT NR_F_KORYG, NAZWA FROM WYST_POZYCJE_KORYG");
-    ASSERT_EQ(kp.size(), 1);
-    EXPECT_EQ(QStringList({kp[0][0].toString(), kp[0][1].toString()}),
-              QStringList({"K1/2003", QStringLiteral("Korekta śruby")}));
+        EXPECT_TRUE(l2.contains(QString::fromUtf8(linia))) << linia << "\n" << l2.join('\n').toStdString();
+    EXPECT_EQ(l2.last(), QStringLiteral("Import bazy danych zakończony z ostrzeżeniami!"));
+    EXPECT_EQ(wiersze("SELECT NR_F_KORYG, NR_FAKTURY FROM FAKTURY_KORYG"),
+              (QList<QVariantList>{{QStringLiteral("K3/2003"), QStringLiteral("2/2003")}}));
+    EXPECT_EQ(wiersze("SELECT NR_F_KORYG, NAZWA FROM WYST_POZYCJE_KORYG"),
+              (QList<QVariantList>{{QStringLiteral("K3/2003"), QStringLiteral("Korekta nakrętki")}}));
     EXPECT_EQ(wartosc("SELECT COUNT(*) FROM WYST_POZYCJE").toInt(), 2) << "the rest is stored";
+}
+
+// An old program stored an invoice's header other than its lines state (1 500,00 / 345,00 / 1 845,00 over a
+// line of 1 000,00 at 23 %). The register and the book file the lines; the header, what is due and the paid
+// flag follow them, so every place states 1 230,00 (a part paid keeps what was paid). The changes are listed
+// in the file of changes and the run ends with a warning.
+TEST_F(ImportTest, AnInvoiceWhoseHeaderDisagreesWithItsLinesStatesWhatTheLinesStateEverywhere)
+{
+    auto f = [&](const char* n) { return QDir(stary()).filePath(QString::fromLatin1(n)); };
+    px::write(f("faktury.db"),
+              {px::A("Nr_faktury", 25), px::D("Data_wyst"), px::N("Netto"), px::N("Wartoscvat"),
+               px::N("Brutto"), px::A("Liczod", 10), px::B("Zaplacona"), px::N("Pozostalo")},
+              {{"F/1/2003", QDate(2003, 1, 5), 1500.0, 345.0, 1845.0, "netto", false, 1845.0},
+               {"F/2/2003", QDate(2003, 1, 6), 1500.0, 345.0, 1845.0, "netto", false, 545.0},
+               {"F/3/2003", QDate(2003, 1, 7), 1500.0, 345.0, 1845.0, "netto", false, 1000.0}});
+    QList<QVariantList> linie;
+    for (const char* nr : {"F/1/2003", "F/2/2003", "F/3/2003"})
+        linie << QVariantList{nr, 1, "23", 1000.0, 230.0, 1230.0};
+    px::write(f("wyst_pozycje.db"),
+              {px::A("Nr_faktury", 25), px::S("Lp"), px::A("Vat", 3), px::N("Netto"), px::N("Kwotavat"),
+               px::N("Brutto")},
+              linie);
+    boxes->answer(k7::MessageButton::Yes);
+    TParametryImportu p = parametry();
+    TRaportImportu r;
+    UruchomImport(p, r);
+    ASSERT_EQ(r.Linie().last(), QStringLiteral("Import bazy danych zakończony z ostrzeżeniami!"))
+        << r.Linie().join('\n').toStdString();
+
+    const struct
+    {
+        const char* nr;
+        double pozostalo;
+        int zaplacona; // 0: paid
+    } przypadki[] = {{"F/1/2003", 1230, 1}, {"F/2/2003", 0, 0}, {"F/3/2003", 385, 1}};
+    k7::db::Connection db(baza());
+    db.open();
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.nr);
+        const QString nr = QString::fromLatin1(c.nr);
+        const auto naglowek = wiersze(
+            "SELECT NETTO, WARTOSCVAT, BRUTTO, ZAPLACONA FROM FAKTURY WHERE NR_FAKTURY = '" + nr + "'");
+        ASSERT_EQ(naglowek.size(), 1);
+        EXPECT_EQ(naglowek[0], (QVariantList{1000.0, 230.0, 1230.0, c.zaplacona}));
+        // The pane and the payment demand read this; the lists and the summary the view.
+        EXPECT_NEAR(NaleznoscFaktury(db, nr)->pozostalo, c.pozostalo, 1e-9);
+        EXPECT_NEAR(
+            wartosc("SELECT POZOSTALO_KP_ZL FROM V_NALEZNOSCI WHERE NR_DOKUMENTU = '" + nr + "'").toDouble(),
+            c.pozostalo, 1e-9);
+        EXPECT_EQ(wiersze("SELECT KWOTA_NETTO, KWOTA_VAT FROM V_REJESTR_FAKTUR_VATN WHERE NR_FAKTURY = '" +
+                          nr + "'"),
+                  (QList<QVariantList>{{1000.0, 230.0}}));
+    }
+    db.close();
+
+    const QStringList pliki = QDir(nowy.filePath(QStringLiteral("db")))
+                                  .entryList({QStringLiteral("zmiany-importu-*.txt")}, QDir::Files);
+    ASSERT_EQ(pliki.size(), 1);
+    QFile plik(QDir(nowy.filePath(QStringLiteral("db"))).filePath(pliki[0]));
+    ASSERT_TRUE(plik.open(QIODevice::ReadOnly));
+    const QStringList zmiany = QString::fromUtf8(plik.readAll()).split(QLatin1Char('\n'));
+    for (const char* z : {"F/1/2003\t2003-01-05\tfaktura: brutto\t1 845,00\t1 230,00",
+                          "F/1/2003\t2003-01-05\tfaktura: netto\t1 500,00\t1 000,00",
+                          "F/1/2003\t2003-01-05\tnależność: do zapłaty\t1 845,00\t1 230,00",
+                          "F/2/2003\t2003-01-06\tfaktura: zapłacona\tnie\ttak"})
+        EXPECT_TRUE(zmiany.contains(QString::fromUtf8(z))) << z << "\n" << zmiany.join('\n').toStdString();
 }
 
 // An imported paid flag has the source the figures give it: paid in full it is the program's, and a
@@ -767,7 +897,8 @@ TEST_F(ImportTest, AColumnNrFillsOnlyTheTargetsOwnNumberColumn)
     px::write(stary(QStringLiteral("WYST_FAKTURY.DB")), {px::A("Nr", 25), px::S("Nr_sprzed"), px::N("Netto")},
               {{"5/2004", 1, 10.0}});
     px::write(stary(QStringLiteral("WYST_POZYCJE.DB")),
-              {px::A("Nr_faktury", 25), px::S("Lp"), px::A("Nazwa", 20)}, {{"5/2004", 1, "Towar"}});
+              {px::A("Nr_faktury", 25), px::S("Lp"), px::A("Nazwa", 20), px::N("Netto")},
+              {{"5/2004", 1, "Towar", 10.0}});
     TParametryImportu p = parametry();
     TRaportImportu raport;
     boxes->answer(k7::MessageButton::Yes);
@@ -887,8 +1018,14 @@ TEST_F(ImportTest, FiguresTheRenewalOfTheImportedChainsChangesAreToldOnceWithThe
         TParametryImportu p = parametry();
         TRaportImportu r;
         UruchomImport(p, r);
-        ASSERT_EQ(r.Linie().last(), QStringLiteral("Import bazy danych zakończony powodzeniem!"))
+        // A figure the old data stated that comes over otherwise is no plain success.
+        ASSERT_EQ(r.Linie().last(), inny ? QStringLiteral("Import bazy danych zakończony z ostrzeżeniami!")
+                                         : QStringLiteral("Import bazy danych zakończony powodzeniem!"))
             << r.Linie().join('\n').toStdString();
+        EXPECT_EQ(r.Linie().contains(QStringLiteral(
+                      "Po przeliczeniu z pozycji zmieniły się kwoty zapisane w starych danych (liczba "
+                      "dokumentów: 2); lista zmian jest w pliku „zmiany-importu-…” obok bazy danych.")),
+                  inny);
         EXPECT_NEAR(wartosc("SELECT BRUTTO FROM FAKTURY_KORYG").toDouble(), -246, 1e-9);
         QStringList teksty = boxes->texts();
         ASSERT_FALSE(teksty.isEmpty());
