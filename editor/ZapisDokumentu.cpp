@@ -172,6 +172,7 @@ private:
     TTabWystaw& o;
     TForm_Engine_FireBird& e;
     RepozytoriumDokumentow repo;
+    KontekstZapisu kontekst; // what the try under way learnt under its locks, for its later steps
     QString rodzajDoStatusu;
     RodzinaZapisu rodzina = RodzinaZapisu::Faktura;
     Dokument dokument; // what the transaction writes, made from the editor once the number is settled
@@ -210,7 +211,7 @@ private:
     void dopisz()
     {
         try {
-            repo.DopiszNaglowek(dokument);
+            repo.DopiszNaglowek(dokument, &kontekst);
         } catch (const std::exception& blad) {
             if (k7::db::engineFailureOf(blad) == k7::db::EngineFailure::KeyViolation)
                 kluczZajety = dokument.naglowek.numer;
@@ -451,7 +452,7 @@ bool Zapis::zablokujLicznik(const OpisRodziny& r, bool jest)
     const int biezacy =
         podnosiPrzyBlokadzie
             ? repo.ZablokujIPodniesLicznik(idNumeracji, kolumna,
-                                           TabeleDokumentu(r.rodzina).sprzedaz ? numer : QString())
+                                           TabeleDokumentu(r.rodzina).sprzedaz ? numer : QString(), &kontekst)
             : repo.ZablokujLicznik(idNumeracji, kolumna);
     if (biezacy < 0)
         return false; // no numbering row: nothing to raise
@@ -484,7 +485,7 @@ bool Zapis::numerInnejRodziny(const OpisRodziny& r, bool jest)
     const TabeleRodziny& t = TabeleDokumentu(r.rodzina);
     if (!t.sprzedaz || jest)
         return false;
-    const QString tabela = repo.TabelaSprzedazyZNumerem(numer, t.naglowki);
+    const QString tabela = repo.TabelaSprzedazyZNumerem(numer, t.naglowki, &kontekst);
     if (tabela.isEmpty())
         return false;
     const bool proforma = r.rodzina == Rodzina::Proforma;
@@ -624,6 +625,7 @@ bool Zapis::zapisz(const OpisRodziny& r)
     const bool ok = wTransakcji(
         [&] {
             ++proby;
+            kontekst = KontekstZapisu();
             numer = numerPrzed;
             stary = staryPrzed;
             jest = jestPrzed;
@@ -683,7 +685,7 @@ bool Zapis::zapisz(const OpisRodziny& r)
                 repo.UstawLicznik(idNumeracji, zablokowany, licznikPrzed);
             if (!r.originPozycji.isEmpty())
                 originKroku = r.originPozycji;
-            repo.ZapiszPozycje(dokument);
+            repo.ZapiszPozycje(dokument, &kontekst);
             // The goods rows are shared by every workstation, whatever its numbering: locked last, they
             // are held for the commit alone.
             if (zmieniaMagazynTeraz)
@@ -828,7 +830,7 @@ const OpisRodziny& Zapis::opis(RodzinaZapisu rodzina)
 // new row, for which the family's counter rises.
 void Zapis::wierszNaglowka(bool jest, const QString& kolumnaLicznika)
 {
-    if (jest && repo.ZmienNaglowek(dokument, numer))
+    if (jest && repo.ZmienNaglowek(dokument, numer, &kontekst))
         return;
     podniesLicznik(kolumnaLicznika);
     dopisz();
@@ -856,7 +858,7 @@ void Zapis::naglowekFaktury(const OpisRodziny& r, Table*, bool)
     if (!wczytana)
         podniesLicznik(numeracja.licznik);
     // The stored row written over takes the document's number.
-    const bool zmieniony = !stary.isEmpty() && repo.ZmienNaglowek(dokument, stary);
+    const bool zmieniony = !stary.isEmpty() && repo.ZmienNaglowek(dokument, stary, &kontekst);
     if (!zmieniony)
         dopisz();
     originKroku = QStringLiteral("btnZapiszClick() Czyszczenie pozycji");
@@ -885,7 +887,7 @@ void Zapis::naglowekProformy(const OpisRodziny& r, Table*, bool jest)
         podniesLicznik(r.licznik);
     // A stored pro forma is written over (nothing when it is gone meanwhile); a new one is added.
     if (jest)
-        repo.ZmienNaglowek(dokument, numer);
+        repo.ZmienNaglowek(dokument, numer, &kontekst);
     else
         dopisz();
 }
