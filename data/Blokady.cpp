@@ -88,17 +88,43 @@ Zablokowane Zablokuj(k7::db::Connection& db, const Blokady& b)
         wiersze.emplace(t.naglowki, nr);
         kolumny.emplace(t.naglowki, t.kolumnaNumeru);
     }
+    // Several rows go in one round trip; a row deleted by the transaction waited for stops that block,
+    // and the rows are then taken one by one.
+    if (wiersze.size() > 1) {
+        QStringList parametry, wyniki, polecenia;
+        QVariantList wartosci;
+        int i = 0;
+        for (const auto& [tabela, nr] : wiersze) {
+            const QString& kolumna = kolumny.at(tabela);
+            parametry << QStringLiteral("K%1 TYPE OF COLUMN %2.%3 = ?").arg(i).arg(tabela, kolumna);
+            wyniki << QStringLiteral("R%1 INTEGER").arg(i);
+            polecenia << QStringLiteral("UPDATE %2 SET %3 = %3 WHERE %3 = :K%1; R%1 = ROW_COUNT;")
+                             .arg(i)
+                             .arg(tabela, kolumna);
+            wartosci << nr;
+            ++i;
+        }
+        try {
+            const std::optional<QVariantList> w = WierszZapytania(
+                db,
+                QStringLiteral("EXECUTE BLOCK (%1) RETURNS (%2) AS BEGIN %3 SUSPEND; END")
+                    .arg(parametry.join(QStringLiteral(", ")), wyniki.join(QStringLiteral(", ")),
+                         polecenia.join(QLatin1Char(' '))),
+                wartosci, i);
+            i = 0;
+            for (const auto& wiersz : wiersze)
+                if (w && (*w)[i++].toInt() > 0)
+                    z.trzymane.insert(wiersz);
+            return z;
+        } catch (const k7::db::ERowErased&) {
+        }
+    }
     for (const auto& [tabela, nr] : wiersze) {
         // Table and column come from the family's tables, never from input. The row written to itself is
-        // the engine's lock of a write; the row it gives back says it is stored.
+        // the engine's lock of a write; the count of rows it wrote says it is stored.
         try {
-            // No row updated gives a row of nulls.
-            const std::optional<QVariantList> w =
-                WierszZapytania(db,
-                                QStringLiteral("UPDATE %2 SET %1 = %1 WHERE %1 = ? RETURNING %1")
-                                    .arg(kolumny.at(tabela), tabela),
-                                {nr}, 1);
-            if (w && !(*w)[0].isNull())
+            if (db.execSql(QStringLiteral("UPDATE %2 SET %1 = %1 WHERE %1 = :NR").arg(kolumny.at(tabela), tabela),
+                           {{QStringLiteral("NR"), nr}}) > 0)
                 z.trzymane.emplace(tabela, nr);
         } catch (const k7::db::ERowErased&) {
             // Deleted by the transaction this one waited for: nothing is held.

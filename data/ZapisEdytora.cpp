@@ -265,6 +265,7 @@ WynikZapisuEdytora ZapiszDokumentEdytora(Connection& db, const ZapisEdytora& z)
         w.numeracja = zLicznikiem ? repo.WierszNumeracji(z.idNumeracji) : QVariantMap();
         w.naglowek = z.naglowekDlaListy && !w.przemianowany ? repo.WierszNaglowka(z.dokument.rodzina, w.numer)
                                                             : QVariantMap();
+        w.nastepny = w.naglowek.isEmpty() || !z.kluczNastepnego ? std::nullopt : z.kluczNastepnego(w.naglowek);
     };
     for (int proba = 1;; ++proba) {
         k7::db::TransactionGuard transakcja(db, k7::db::TransactionGuard::Nesting::Refuse,
@@ -323,6 +324,7 @@ WynikZapisuEdytora ZapiszDokumentEdytora(Connection& db, const ZapisEdytora& z)
         } catch (const std::exception&) {
             w.numeracja.clear();
             w.naglowek.clear();
+            w.nastepny.reset();
         }
     }
     return w;

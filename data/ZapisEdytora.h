@@ -17,6 +17,7 @@
 #include <QVariantMap>
 
 #include <exception>
+#include <functional>
 #include <optional>
 
 namespace k7::db {
@@ -43,6 +44,9 @@ struct ZapisEdytora
     QString stary;
     int znakMagazynu = 0;          // the goods' stock: -1 a sale takes them out, +1 a purchase brings them in
     bool naglowekDlaListy = false; // the header row as stored is given back (a list shows the family)
+    // A list ordered on a text: the key after the stored header there, read with the rows given back (in
+    // the save's transaction on a local database, where it costs no transaction of its own).
+    std::function<std::optional<QVariant>(const QVariantMap& naglowek)> kluczNastepnego;
 };
 
 // The step a failure came from, for its report.
@@ -60,6 +64,7 @@ struct WynikZapisuEdytora
     // The rows the lists take from the committed save: the numbering (when a counter was locked), the
     // header (naglowekDlaListy); empty where they could not be read.
     QVariantMap numeracja, naglowek;
+    std::optional<QVariant> nastepny; // the key after the header (kluczNastepnego)
 
     // Not stored: the refusal's text (OdmowaZapisu, a wait that ran out, another workstation's change),
     // and the failure itself where one stopped it, from step `etap`.

@@ -451,6 +451,9 @@ bool Zapis::zapisz(const OpisRodziny& r)
         z.licznikInnejRodziny = std::pair{inna->licznik, inna->sufiks};
     z.znakMagazynu = zmieniaMagazyn ? r.znakMagazynu : 0;
     z.naglowekDlaListy = f && f->isActive();
+    // A list in the order of a text: where the engine's collation puts the row, by the row after it.
+    if (z.naglowekDlaListy)
+        z.kluczNastepnego = [f](const QVariantMap& naglowek) { return f->followingKey(naglowek); };
     try {
         z.dokument = DokumentEdytora(o, rodzina, {numer, format, idSprzedawcy, idKontrahenta}, pozycje);
     } catch (const std::exception& blad) {
@@ -465,13 +468,6 @@ bool Zapis::zapisz(const OpisRodziny& r)
         return false;
     }
     numer = w.numer;
-    // A list in the order of a text: where the engine's collation puts the row, by the row after it.
-    std::optional<QVariant> nastepnyPoZapisie;
-    if (!w.naglowek.isEmpty())
-        try {
-            nastepnyPoZapisie = f->followingKey(w.naglowek);
-        } catch (const std::exception&) {
-        }
     if (r.zapominaWczytany)
         o.wczytany_numer.clear();
     // Said before what follows: a failure there must not leave the user doubting the stored document.
@@ -485,7 +481,7 @@ bool Zapis::zapisz(const OpisRodziny& r)
         // The family's list shows the stored row, the current one as after its own post: the row as
         // stored joins the rows read, or, where it cannot be placed so, the list is read again.
         if (f && f->isActive() &&
-            (w.naglowek.isEmpty() || !f->showStoredRow(w.naglowek, w.dopisany, nastepnyPoZapisie))) {
+            (w.naglowek.isEmpty() || !f->showStoredRow(w.naglowek, w.dopisany, w.nastepny))) {
             f->refresh();
             f->locate(TabeleDokumentu(r.rodzina).kolumnaNumeru, numer);
         }
