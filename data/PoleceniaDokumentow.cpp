@@ -1,5 +1,6 @@
 #include "data/PoleceniaDokumentow.h"
 
+#include "data/Blokady.h"
 #include "data/Dokument.h"
 #include "data/Numeracja.h"
 #include "data/OdnowaLancucha.h"
@@ -29,26 +30,11 @@ QString TekstBrakuFaktury(const QString& numer, const QString& co, bool inna)
         .arg(numer, co);
 }
 
-// Holds the invoice's header row for the caller's transaction; how many rows that was (0: none stored).
-int ZablokujFakture(k7::db::Connection& db, const QString& numer)
+// The invoice as the dialog read it, its row held: refused when it is gone or now another invoice.
+void SprawdzWskazanaFakture(k7::db::Connection& db, const Zablokowane& z, const WskazanaFaktura& f,
+                            const QString& co)
 {
-    try {
-        return db.execSql(QStringLiteral("UPDATE FAKTURY SET NR_FAKTURY = NR_FAKTURY WHERE NR_FAKTURY = :NR"),
-                          {{QStringLiteral("NR"), numer}});
-    } catch (const k7::db::ERowErased&) {
-        // The deletion this write waited for was committed: the invoice is gone.
-        return 0;
-    }
-}
-
-} // namespace
-
-void ZablokujWskazanaFakture(k7::db::Connection& db, const WskazanaFaktura& f, const QString& co)
-{
-    // The row written to itself: the engine's lock of a write, waited for no longer than the lock timeout.
-    // A deletion running on another desk waits for this transaction, and this one for a deletion already
-    // under way, after which the row is gone.
-    if (ZablokujFakture(db, f.numer) == 0)
+    if (!z.trzyma(Rodzina::Faktura, f.numer))
         throw OdmowaZapisu(TekstBrakuFaktury(f.numer, co, false));
     const std::optional<QVariantList> w = WierszZapytania(
         db,
@@ -62,6 +48,19 @@ void ZablokujWskazanaFakture(k7::db::Connection& db, const WskazanaFaktura& f, c
     const bool innyKontrahent = !f.kontrahent.isEmpty() && (*w)[1].toString().trimmed() != f.kontrahent.trimmed();
     if (innaTozsamosc || innaData || innyKontrahent)
         throw OdmowaZapisu(TekstBrakuFaktury(f.numer, co, true));
+}
+
+} // namespace
+
+void ZablokujWskazanaFakture(k7::db::Connection& db, const WskazanaFaktura& f, const QString& co,
+                             const QVariant& idNumeracji, const QString& licznik)
+{
+    // The rows written to themselves: the engine's lock of a write, waited for no longer than the lock
+    // timeout. A deletion running on another desk waits for this transaction, and this one for a deletion
+    // already under way, after which the row is gone.
+    const Zablokowane z = Zablokuj(
+        db, {.idNumeracji = idNumeracji, .licznik = licznik, .naglowki = {{Rodzina::Faktura, f.numer}}});
+    SprawdzWskazanaFakture(db, z, f, co);
 }
 
 void ZapiszWplateKP(k7::db::Connection& db, const WplataKP& w, bool zastap)
@@ -80,18 +79,16 @@ void ZapiszWplateKP(k7::db::Connection& db, const WplataKP& w, bool zastap)
                 if (const auto r = WierszZapytania(db, QStringLiteral("SELECT FAKTURA FROM KP WHERE ID = ?"),
                                                    {w.numer}, 1))
                     poprzednia = (*r)[0].toString().trimmed();
-            // The invoices' rows in one order on every desk, so that two receipts moved between the same
-            // two invoices queue instead of deadlocking. The one paid before only has to be held.
-            QStringList faktury{w.faktura.numer};
+            // The numbering row of a new receipt's counter, then the invoices' rows, in the one order of
+            // every command: a correction of the invoice saved with its counter meanwhile is waited for,
+            // and two receipts moved between the same two invoices queue instead of deadlocking. The one
+            // paid before only has to be held.
+            Blokady b{.idNumeracji = zastap || w.idNumeracji.isEmpty() ? QVariant() : QVariant(w.idNumeracji),
+                      .licznik = QStringLiteral("NR_KP"),
+                      .naglowki = {{Rodzina::Faktura, w.faktura.numer}}};
             if (!poprzednia.isEmpty() && poprzednia != w.faktura.numer)
-                faktury << poprzednia;
-            std::sort(faktury.begin(), faktury.end());
-            for (const QString& nr : faktury) {
-                if (nr == w.faktura.numer)
-                    ZablokujWskazanaFakture(db, w.faktura, co);
-                else
-                    ZablokujFakture(db, nr);
-            }
+                b.naglowki.push_back({Rodzina::Faktura, poprzednia});
+            SprawdzWskazanaFakture(db, Zablokuj(db, b), w.faktura, co);
             if (!zastap) {
                 db.execSql(
                     QStringLiteral(
@@ -125,7 +122,7 @@ void UsunWplateKP(k7::db::Connection& db, const QString& kp)
                     WierszZapytania(db, QStringLiteral("SELECT FAKTURA FROM KP WHERE ID = ?"), {kp}, 1))
                 faktura = (*r)[0].toString().trimmed();
             if (!faktura.isEmpty())
-                ZablokujFakture(db, faktura);
+                Zablokuj(db, {.naglowki = {{Rodzina::Faktura, faktura}}});
             db.execSql(QStringLiteral("DELETE FROM KP WHERE ID = :ID"), {{QStringLiteral("ID"), kp}});
             if (!faktura.isEmpty())
                 OdnowLancuch(db, faktura, ZmianaLancucha::Wplata);
@@ -173,9 +170,7 @@ QVariantMap ZapiszZnacznikZaplaty(k7::db::Connection& db, const QString& numer, 
             // Held first: a deletion under way on another desk is waited for, then comes as a conflict.
             const QString brak =
                 TekstBrakuFaktury(numer, QStringLiteral("znacznik zapłaty faktury %1").arg(numer), false);
-            if (db.execSql(
-                    QStringLiteral("UPDATE FAKTURY SET NR_FAKTURY = NR_FAKTURY WHERE NR_FAKTURY = :NR"),
-                    {{QStringLiteral("NR"), numer}}) == 0)
+            if (!Zablokuj(db, {.naglowki = {{Rodzina::Faktura, numer}}}).trzyma(Rodzina::Faktura, numer))
                 throw OdmowaZapisu(brak);
             const std::optional<QVariantList> w = WierszZapytania(
                 db, QStringLiteral("SELECT ZAPLACONA, ZAPLACONA_ZRODLO FROM FAKTURY WHERE NR_FAKTURY = ?"),

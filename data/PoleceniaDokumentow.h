@@ -33,11 +33,13 @@ struct WskazanaFaktura
     std::optional<qint64> tozsamosc; // its ID_DOKUMENTU (data/TozsamoscDokumentu)
 };
 
-// Takes FAKTURY's row of f.numer for the caller's transaction (waiting the lock timeout at most) and
-// refuses (OdmowaZapisu, naming the number and what was not stored) when it is gone, or when it now holds
-// another invoice than the one read (another identity, whatever its figures). `co` names what was being
-// stored, e.g. "dowód wpłaty KP 3/06/2024/KP".
-void ZablokujWskazanaFakture(k7::db::Connection& db, const WskazanaFaktura& f, const QString& co);
+// Takes FAKTURY's row of f.numer for the caller's transaction (waiting the lock timeout at most), after
+// the numbering row `idNumeracji` by its counter `licznik` when given (data/Blokady's order), and refuses
+// (OdmowaZapisu, naming the number and what was not stored) when the invoice is gone, or when its number now
+// holds another invoice than the one read (another identity, whatever its figures). `co` names what was
+// being stored, e.g. "dowód wpłaty KP 3/06/2024/KP".
+void ZablokujWskazanaFakture(k7::db::Connection& db, const WskazanaFaktura& f, const QString& co,
+                             const QVariant& idNumeracji = QVariant(), const QString& licznik = QString());
 
 // A cash receipt as its dialog typed it.
 struct WplataKP

@@ -1,5 +1,6 @@
 #include "data/PoleceniaKsiegi.h"
 
+#include "data/Blokady.h"
 #include "data/ZapisWTransakcji.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/EngineFailure.h"
@@ -27,6 +28,8 @@ void ZapiszWpisKsiegi(k7::db::Connection& db, const WpisKsiegi& w, bool zastap, 
                     throw k7::db::ERowErased(QStringLiteral("KSIEGA %1").arg(w.numer));
                 return;
             }
+            // The numbering row through the one lock function, as every command takes it.
+            Zablokuj(db, {.idNumeracji = idNumeracji, .licznik = QStringLiteral("NR_PKPIR")});
             db.execSql(QStringLiteral("UPDATE NUMERACJE SET NR_PKPIR = COALESCE(NR_PKPIR, 0) + 1 "
                                       "WHERE ID_NUMERACJI = :ID"),
                        {{QStringLiteral("ID"), idNumeracji}});

@@ -1,5 +1,6 @@
 #include "data/PoleceniaNot.h"
 
+#include "data/Blokady.h"
 #include "data/ZapisWTransakcji.h"
 #include "data/ZapytanieSql.h"
 #include "platform/dataset/Connection.h"
@@ -28,9 +29,14 @@ void ZapiszNoteKorygujaca(k7::db::Connection& db, const NotaKorygujaca& n)
     ZapiszWTransakcji(
         db,
         [&] {
-            // In the one order of every command: the invoice, the numbering, the note.
+            // In the one order of every command (data/Blokady): the numbering of a new note's counter, then
+            // the invoice; the note's own number is checked under them.
+            const QVariant numeracja = nowa ? n.idNumeracji : QVariant();
             if (!n.faktura.numer.isEmpty())
-                ZablokujWskazanaFakture(db, n.faktura, QStringLiteral("nota korygująca %1").arg(n.numer));
+                ZablokujWskazanaFakture(db, n.faktura, QStringLiteral("nota korygująca %1").arg(n.numer), numeracja,
+                                        QStringLiteral("NRNOTYKOR"));
+            else
+                Zablokuj(db, {.idNumeracji = numeracja, .licznik = QStringLiteral("NRNOTYKOR")});
             if (nowa)
                 db.execSql(
                     QStringLiteral("UPDATE NUMERACJE SET NRNOTYKOR = NRNOTYKOR + 1 WHERE ID_NUMERACJI = :ID"),
@@ -62,10 +68,11 @@ void ZapiszNoteKsiegowa(k7::db::Connection& db, const NotaKsiegowa& n)
         [&] {
             // The numbering's row first: a desk storing a note of the same number meanwhile is waited for,
             // and its note is then seen below.
-            if (db.execSql(
-                    QStringLiteral("UPDATE NUMERACJE SET NR_NK = COALESCE(NR_NK, 0) + 1 WHERE ID_NUMERACJI = :ID"),
-                    {{QStringLiteral("ID"), n.idNumeracji}}) != 1)
+            if (Zablokuj(db, {.idNumeracji = n.idNumeracji, .licznik = QStringLiteral("NR_NK")}).licznik < 0)
                 throw k7::Exception(QStringLiteral("Brak numeracji sprzedawcy: nota nie została zapisana."));
+            db.execSql(
+                QStringLiteral("UPDATE NUMERACJE SET NR_NK = COALESCE(NR_NK, 0) + 1 WHERE ID_NUMERACJI = :ID"),
+                {{QStringLiteral("ID"), n.idNumeracji}});
             // A number is stored once (the table's key keeps it so): one taken is refused by name, not by
             // the engine's text.
             if (notaZapisana(db, QStringLiteral("NOTYKSG"), QStringLiteral("NR_NK"), n.numer))

@@ -1,8 +1,7 @@
 #include "data/RepozytoriumDokumentow.h"
 
-#include "data/TabelaStawek.h"
-
 #include "common/NumerDokumentu.h"
+#include "data/Blokady.h"
 #include "data/Naleznosc.h"
 #include "data/NumerySprzedazy.h"
 #include "data/OdnowaLancucha.h"
@@ -195,20 +194,6 @@ std::vector<const KolumnaNaglowka*> KolumnyRodziny(Rodzina rodzina, bool przyZmi
         if (MaKolumne(k, rodzina) && (!przyZmianie || k.przyZmianie))
             wynik.push_back(&k);
     return wynik;
-}
-
-// Counters are columns of NUMERACJE named by the program, never by the user; anything else is refused
-// before it could reach a statement's text.
-const QString& KolumnaLicznika(const QString& kolumna)
-{
-    static const QStringList liczniki{
-        QStringLiteral("AKTUALNY_NUMER"), QStringLiteral("NRFAKTURYPR"),  QStringLiteral("NRFAKTURYEXPO"),
-        QStringLiteral("NRFAKTURYZAL"),   QStringLiteral("NRFAKTURYKOR"), QStringLiteral("NRFAKTURYWEW"),
-        QStringLiteral("NRNOTYKOR"),      QStringLiteral("NR_RRFUN"),     QStringLiteral("NR_ZAK")};
-    const int i = liczniki.indexOf(kolumna.toUpper());
-    if (i < 0)
-        throw std::invalid_argument("unknown counter column");
-    return liczniki[i];
 }
 
 // One statement of the repository, run with its values bound by position. Inside a read-committed
@@ -453,25 +438,6 @@ QVariantList WartosciNaglowka(Connection& db, const Dokument& d,
 // The statements of the write path, each built in one place: the write steps run them and PrzygotujZapis
 // prepares them ahead, and a kept statement is found again only by the same text.
 
-// Locks the counter's row and gives the counter's value: a null first value writes the counter to itself,
-// a number sets it. A value that is null after the run means no row.
-QString SqlLicznika(const QString& kolumna)
-{
-    const QString& k = KolumnaLicznika(kolumna);
-    return QStringLiteral("UPDATE NUMERACJE SET %1 = COALESCE(?, %1) WHERE ID_NUMERACJI = ? "
-                          "RETURNING COALESCE(%1, 0)")
-        .arg(k);
-}
-
-// Locks the counter's row by raising the counter by one, and gives its value before the raise.
-QString SqlPodniesieniaLicznika(const QString& kolumna)
-{
-    const QString& k = KolumnaLicznika(kolumna);
-    return QStringLiteral("UPDATE NUMERACJE SET %1 = COALESCE(%1, 0) + 1 WHERE ID_NUMERACJI = ? "
-                          "RETURNING COALESCE(OLD.%1, 0)")
-        .arg(k);
-}
-
 // The sales families, in the order their tables are asked for a number.
 constexpr Rodzina RodzinySprzedazy[] = {Rodzina::Faktura, Rodzina::Zaliczkowa, Rodzina::Proforma,
                                         Rodzina::Eksportowa};
@@ -487,28 +453,6 @@ QString SqlSprzedazyZNumerem(Connection& db, int* wskazan)
     }
     liczby << SqlLiczbyWskazan(db, wskazan);
     return QStringLiteral("SELECT %1 FROM RDB$DATABASE").arg(liczby.join(QStringLiteral(", ")));
-}
-
-// The counter raised as SqlPodniesieniaLicznika raises it, then, its lock held, the number (untrimmed, then
-// trimmed) checked as SqlSprzedazyZNumerem checks it: one round trip. One row: the counter before the
-// raise (null: no numbering row) and the five counts.
-QString SqlPodniesieniaISprawdzenia(Connection& db, const QString& kolumna)
-{
-    const QString& k = KolumnaLicznika(kolumna);
-    QStringList liczby;
-    for (Rodzina r : RodzinySprzedazy) {
-        const TabeleRodziny& t = TabeleDokumentu(r);
-        liczby << QStringLiteral("(SELECT COUNT(*) FROM %1 WHERE %2 = :N)").arg(t.naglowki, t.kolumnaNumeru);
-    }
-    int wskazan = 0;
-    liczby << SqlLiczbyWskazan(db, &wskazan, QStringLiteral(":T"));
-    return QStringLiteral("EXECUTE BLOCK (ID TYPE OF COLUMN NUMERACJE.ID_NUMERACJI = ?, N TYPE OF COLUMN "
-                          "FAKTURY.NR_FAKTURY = ?, T TYPE OF COLUMN FAKTURY.NR_FAKTURY = ?) RETURNS (STARY "
-                          "BIGINT, L0 BIGINT, L1 BIGINT, L2 BIGINT, L3 BIGINT, L4 BIGINT) AS BEGIN "
-                          "UPDATE NUMERACJE SET %1 = COALESCE(%1, 0) + 1 WHERE ID_NUMERACJI = :ID "
-                          "RETURNING COALESCE(OLD.%1, 0) INTO :STARY; "
-                          "SELECT %2 FROM RDB$DATABASE INTO :L0, :L1, :L2, :L3, :L4; SUSPEND; END")
-        .arg(k, liczby.join(QStringLiteral(", ")));
 }
 
 QString SqlZmianyNaglowka(Rodzina rodzina)
@@ -634,22 +578,6 @@ bool KorygowanaIstnieje(Connection& db, const QString& numer)
                                           "?) OR EXISTS (SELECT 1 FROM FAKTURY_EXPO WHERE NR_F_EXPO = ?)"),
                            {numer.trimmed(), numer.trimmed(), numer.trimmed()}, 1)
         .has_value();
-}
-
-// The header row of the document a correction without its place corrects, an invoice or an advance,
-// written to itself: its lock, in one round trip, giving how many rows it holds (0: none is stored) and
-// whether it is an advance.
-const QString& SqlBlokadyKorygowanej()
-{
-    static const QString sql = QStringLiteral(
-        "EXECUTE BLOCK (NR TYPE OF COLUMN FAKTURY_KORYG.NR_F_KORYG = ?) RETURNS (ILE INTEGER, ZAL INTEGER) AS "
-        "DECLARE K TYPE OF COLUMN FAKTURY_KORYG.NR_FAKTURY; BEGIN ILE = 0; ZAL = 0; "
-        "SELECT NR_FAKTURY FROM FAKTURY_KORYG WHERE NR_F_KORYG = :NR AND KOLEJNOSC IS NULL INTO :K; "
-        "IF (K IS NOT NULL) THEN BEGIN "
-        "UPDATE FAKTURY SET NR_FAKTURY = NR_FAKTURY WHERE NR_FAKTURY = :K; ILE = ILE + ROW_COUNT; "
-        "UPDATE FAKTURY_ZAL SET NR_F_ZAL = NR_F_ZAL WHERE NR_F_ZAL = :K; ZAL = ROW_COUNT; ILE = ILE + ZAL; END "
-        "SUSPEND; END");
-    return sql;
 }
 
 const QString& SqlUsunieciaStawek()
@@ -831,31 +759,12 @@ RepozytoriumDokumentow::Strony RepozytoriumDokumentow::ZnajdzStrony(const QStrin
     });
 }
 
-QString RepozytoriumDokumentow::TabelaSprzedazyZNumerem(const QString& numer, const QString& pomin)
-{
-    const QString nr = numer.trimmed();
-    // Counted by the counter's lock in this transaction: taken once, as it was counted.
-    if (m_sprawdzony && m_db.inTransaction() && m_sprawdzony->transakcja == m_db.transactionSerial() &&
-        m_sprawdzony->numer == numer)
-        return tabelaZLiczb(std::exchange(m_sprawdzony, std::nullopt)->liczby, nr, pomin);
-    int wskazan = 0;
-    const QString sql = SqlSprzedazyZNumerem(m_db, &wskazan);
-    return m_db.withLink([&] {
-        Polecenie q(m_db, sql, QVariantList{numer, numer, numer, numer} + QVariantList(wskazan, nr),
-                    Polecenie::jedenWiersz);
-        if (!q.next()) {
-            m_bezWskazan.reset();
-            return QString();
-        }
-        std::array<long long, 5> liczby{};
-        for (int i = 0; i < 5; ++i)
-            liczby[std::size_t(i)] = q.value(i).toLongLong();
-        return tabelaZLiczb(liczby, nr, pomin);
-    });
-}
+namespace {
 
-QString RepozytoriumDokumentow::tabelaZLiczb(const std::array<long long, 5>& liczby, const QString& nr,
-                                             const QString& pomin)
+// The first sales table other than `pomin` whose count is not 0; a number no stored document names is
+// noted in the save's context.
+QString TabelaZLiczb(const std::array<long long, 5>& liczby, const QString& nr, const QString& pomin,
+                     KontekstZapisu* k)
 {
     QString tabela;
     for (int i = 0; i < 4 && tabela.isEmpty(); ++i) {
@@ -863,46 +772,60 @@ QString RepozytoriumDokumentow::tabelaZLiczb(const std::array<long long, 5>& lic
         if (liczby[std::size_t(i)] > 0 && nazwa.compare(pomin, Qt::CaseInsensitive) != 0)
             tabela = nazwa;
     }
-    m_bezWskazan.reset();
-    // Counted in this transaction: the header's insert need not count again.
-    if (m_db.inTransaction() && !nr.isEmpty() && liczby[4] == 0)
-        m_bezWskazan = BezWskazan{nr, m_db.transactionSerial()};
+    if (k)
+        k->bezWskazan = !nr.isEmpty() && liczby[4] == 0 ? nr : QString();
     return tabela;
+}
+
+} // namespace
+
+QString RepozytoriumDokumentow::TabelaSprzedazyZNumerem(const QString& numer, const QString& pomin,
+                                                        KontekstZapisu* k)
+{
+    const QString nr = numer.trimmed();
+    // Counted by the counter's lock of this save: taken once, as it was counted.
+    if (k && k->liczby && k->sprawdzony == numer)
+        return TabelaZLiczb(*std::exchange(k->liczby, std::nullopt), nr, pomin, k);
+    int wskazan = 0;
+    const QString sql = SqlSprzedazyZNumerem(m_db, &wskazan);
+    return m_db.withLink([&] {
+        Polecenie q(m_db, sql, QVariantList{numer, numer, numer, numer} + QVariantList(wskazan, nr),
+                    Polecenie::jedenWiersz);
+        if (!q.next()) {
+            if (k)
+                k->bezWskazan.clear();
+            return QString();
+        }
+        std::array<long long, 5> liczby{};
+        for (int i = 0; i < 5; ++i)
+            liczby[std::size_t(i)] = q.value(i).toLongLong();
+        return TabelaZLiczb(liczby, nr, pomin, k);
+    });
 }
 
 int RepozytoriumDokumentow::ZablokujLicznik(const QVariant& idNumeracji, const QString& kolumna)
 {
-    // An update of the row to itself takes its lock (waiting for another workstation's save that holds
-    // it), and the same statement gives the counter's value as it stands once the lock is held.
-    return UstawLicznikNa(idNumeracji, kolumna, QVariant());
+    // The row written to itself takes its lock (waiting for another workstation's save that holds it), and
+    // the same statement gives the counter's value as it stands once the lock is held.
+    return Zablokuj(m_db, {.idNumeracji = idNumeracji, .licznik = kolumna}).licznik;
 }
 
 int RepozytoriumDokumentow::ZablokujIPodniesLicznik(const QVariant& idNumeracji, const QString& kolumna,
-                                                    const QString& numer)
+                                                    const QString& numer, KontekstZapisu* k)
 {
-    m_sprawdzony.reset();
-    if (numer.isEmpty()) {
-        Polecenie q(m_db, SqlPodniesieniaLicznika(kolumna), {idNumeracji});
-        const QVariant v = q.next() ? q.value(0) : QVariant();
-        return v.isNull() ? -1 : v.toInt();
+    const Zablokowane z =
+        Zablokuj(m_db, {.idNumeracji = idNumeracji, .licznik = kolumna, .podnies = true, .numer = numer});
+    if (k) {
+        k->sprawdzony = numer;
+        k->liczby = z.licznik >= 0 ? z.liczby : std::nullopt;
     }
-    Polecenie q(m_db, SqlPodniesieniaISprawdzenia(m_db, kolumna), {idNumeracji, numer, numer.trimmed()},
-                Polecenie::jedenWiersz);
-    if (!q.next() || q.isNull(0))
-        return -1;
-    if (m_db.inTransaction()) {
-        SprawdzonyNumer s{numer, m_db.transactionSerial(), {}};
-        for (int i = 0; i < 5; ++i)
-            s.liczby[std::size_t(i)] = q.value(i + 1).toLongLong();
-        m_sprawdzony = s;
-    }
-    return q.value(0).toInt();
+    return z.licznik;
 }
 
 int RepozytoriumDokumentow::UstawLicznikNa(const QVariant& idNumeracji, const QString& kolumna,
                                            const QVariant& wartosc)
 {
-    Polecenie q(m_db, SqlLicznika(kolumna), {wartosc, idNumeracji});
+    Polecenie q(m_db, SqlBlokadyNumeracji(m_db, kolumna, false, false), {wartosc, idNumeracji});
     const QVariant v = q.next() ? q.value(0) : QVariant();
     return v.isNull() ? -1 : v.toInt();
 }
@@ -956,16 +879,17 @@ void RepozytoriumDokumentow::PodniesLicznik(const QVariant& idNumeracji, const Q
               {idNumeracji});
 }
 
-bool RepozytoriumDokumentow::ZmienNaglowek(const Dokument& d, const QString& zastap)
+bool RepozytoriumDokumentow::ZmienNaglowek(const Dokument& d, const QString& zastap, KontekstZapisu* k)
 {
     // What was issued stands: a document that a later one builds on keeps its number, currency and lines.
-    m_wydane = SprawdzZmianeZapisanego(m_db, d, zastap).wydane;
-    m_sprawdzonyZapis.reset();
-    if (m_db.inTransaction())
-        m_sprawdzonyZapis = Dopisany{d.rodzina, d.naglowek.numer, m_db.transactionSerial()};
+    std::vector<std::pair<QString, double>> wydane = SprawdzZmianeZapisanego(m_db, d, zastap).wydane;
+    if (k) {
+        k->wydane = std::move(wydane);
+        k->zmieniony.emplace(d.rodzina, d.naglowek.numer);
+        k->recznaZaplacona = false;
+    }
     // A paid mark the user ticked or unticked stays so when the invoice is saved again: the editor states
     // the mark from its own amounts, which know nothing of what the user recorded by hand.
-    m_recznaZaplacona = false;
     Dokument zmieniony;
     const Dokument* zapis = &d;
     if (d.rodzina == Rodzina::Faktura) {
@@ -974,7 +898,8 @@ bool RepozytoriumDokumentow::ZmienNaglowek(const Dokument& d, const QString& zas
             QStringLiteral("SELECT ZAPLACONA, ZAPLACONA_ZRODLO FROM FAKTURY WHERE NR_FAKTURY = ?"), {zastap},
             2);
         if (!w.empty() && ZaplaconaRecznie(w[0][0], w[0][1])) {
-            m_recznaZaplacona = true;
+            if (k)
+                k->recznaZaplacona = true;
             if (d.naglowek.zaplacona != w[0][0].toInt()) {
                 zmieniony = d;
                 zmieniony.naglowek.zaplacona = w[0][0].toInt();
@@ -987,21 +912,20 @@ bool RepozytoriumDokumentow::ZmienNaglowek(const Dokument& d, const QString& zas
     return Polecenie(m_db, SqlZmianyNaglowka(zapis->rodzina), wartosci).rowsAffected() > 0;
 }
 
-void RepozytoriumDokumentow::DopiszNaglowek(const Dokument& d)
+void RepozytoriumDokumentow::DopiszNaglowek(const Dokument& d, KontekstZapisu* k)
 {
     // A number that a stored document names is not given to a new one.
     if (d.rodzina != Rodzina::Zakupowa) {
-        const bool policzone = m_bezWskazan && m_db.inTransaction() &&
-                               m_bezWskazan->transakcja == m_db.transactionSerial() &&
-                               m_bezWskazan->numer == d.naglowek.numer.trimmed();
+        const bool policzone = k && !k->bezWskazan.isEmpty() && k->bezWskazan == d.naglowek.numer.trimmed();
         SprawdzNowyNumer(m_db, d.naglowek.numer, policzone ? std::optional<long long>(0) : std::nullopt);
     }
     QVariantList wartosci{d.naglowek.numer};
     wartosci << WartosciNaglowka(m_db, d, KolumnyRodziny(d.rodzina, false));
-    m_dopisany.reset();
+    if (k)
+        k->dopisany.reset();
     Polecenie(m_db, SqlNaglowka(d.rodzina), wartosci);
-    if (m_db.inTransaction())
-        m_dopisany = Dopisany{d.rodzina, d.naglowek.numer, m_db.transactionSerial()};
+    if (k)
+        k->dopisany.emplace(d.rodzina, d.naglowek.numer);
 }
 
 void RepozytoriumDokumentow::UsunPozycje(Rodzina rodzina, const QString& numer)
@@ -1009,36 +933,33 @@ void RepozytoriumDokumentow::UsunPozycje(Rodzina rodzina, const QString& numer)
     Polecenie(m_db, SqlUsunieciaPozycji(rodzina), {numer});
 }
 
-void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& dokument)
+void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& dokument, KontekstZapisu* k)
 {
     const Dokument* zapis = &dokument;
     const TabeleRodziny& t = TabeleDokumentu(dokument.rodzina);
     // A document a later one builds on keeps its figures: refused before its stored lines go. A stored one
     // written over was answered for by ZmienNaglowek. A new one may join a chain that a final settlement
     // closes; an advance that starts a chain has nothing after it: no stored document names its number.
-    const auto tutaj = [&](const std::optional<Dopisany>& x) {
-        return x && m_db.inTransaction() && x->transakcja == m_db.transactionSerial() &&
-               x->rodzina == dokument.rodzina && x->numer == dokument.naglowek.numer;
+    const auto tutaj = [&](const std::optional<std::pair<Rodzina, QString>>& x) {
+        return x && x->first == dokument.rodzina && x->second == dokument.naglowek.numer;
     };
     std::vector<std::pair<QString, double>> wydane;
-    m_korygowanaZablokowana = false;
+    bool recznaZaplacona = false;
+    if (k)
+        k->korygowanaZablokowana = false;
     bool korygowanaFaktura = false; // a new correction of a stored invoice
-    if (tutaj(m_dopisany)) {
+    if (k && tutaj(k->dopisany)) {
         if (dokument.rodzina == Rodzina::Korygujaca) {
             // A new correction locks the document it corrects before it reads what builds on it: another
             // workstation's deletion of it, or its correction saved at the same moment, comes before or
             // after this save, never between.
-            int zablokowane = 0;
-            try {
-                Polecenie q(m_db, SqlBlokadyKorygowanej(), {dokument.naglowek.numer}, Polecenie::jedenWiersz);
-                if (q.next()) {
-                    zablokowane = q.value(0).toInt();
-                    korygowanaFaktura = zablokowane > 0 && q.value(1).toInt() == 0;
-                }
-            } catch (const k7::db::ERowErased&) {
-                // Deleted by the transaction this write waited for: gone, as below.
-            }
-            m_korygowanaZablokowana = true;
+            const QString& korygowana = dokument.naglowek.nrKorygowanej;
+            const Zablokowane z = Zablokuj(m_db, {.naglowki = {{Rodzina::Faktura, korygowana},
+                                                               {Rodzina::Zaliczkowa, korygowana}}});
+            const int zablokowane = int(z.trzymane.size());
+            korygowanaFaktura = z.trzyma(Rodzina::Faktura, korygowana) && !z.trzyma(Rodzina::Zaliczkowa, korygowana);
+            if (k)
+                k->korygowanaZablokowana = true;
             // A correction is stored only for a document that is: one another workstation deleted before
             // this save (or while it waited) leaves nothing to correct.
             if (zablokowane == 0 && !KorygowanaIstnieje(m_db, dokument.naglowek.nrKorygowanej))
@@ -1052,8 +973,9 @@ void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& dokument)
         }
         if (dokument.rodzina != Rodzina::Zaliczkowa || !dokument.naglowek.nrPoprzedniej.trimmed().isEmpty())
             SprawdzNowyCzlon(m_db, dokument);
-    } else if (tutaj(m_sprawdzonyZapis)) {
-        wydane = std::exchange(m_wydane, {});
+    } else if (k && tutaj(k->zmieniony)) {
+        wydane = std::exchange(k->wydane, {});
+        recznaZaplacona = std::exchange(k->recznaZaplacona, false);
     } else {
         wydane = SprawdzZmianeZapisanego(m_db, dokument, dokument.naglowek.numer).wydane;
     }
@@ -1093,7 +1015,7 @@ void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& dokument)
         Polecenie(m_db, SqlBlokuPozycji(d.rodzina, wBloku, zBlokiem && od == 0), wartosci);
     }
     if (d.rodzina == Rodzina::Korygujaca)
-        ZapiszKorekte(d);
+        ZapiszKorekte(d, k);
     if (MaStawkiDokumentu(d.rodzina))
         ZapiszStawkiDokumentu(d);
     // Every stored figure of its chain follows, the paid flag included: an invoice's own save states it
@@ -1101,7 +1023,7 @@ void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& dokument)
     if (d.rodzina == Rodzina::Faktura)
         // A mark set by hand follows the chain's rule for a change (it stays); else the save states it.
         OdnowLancuch(m_db, d.naglowek.numer,
-                     std::exchange(m_recznaZaplacona, false) ? ZmianaLancucha::Korekta : ZmianaLancucha::Zapis,
+                     recznaZaplacona ? ZmianaLancucha::Korekta : ZmianaLancucha::Zapis,
                      Rodzina::Faktura);
     else if (d.rodzina == Rodzina::Korygujaca || d.rodzina == Rodzina::Zaliczkowa)
         OdnowLancuch(m_db, d.naglowek.numer, ZmianaLancucha::Korekta, d.rodzina);
@@ -1132,15 +1054,20 @@ void RepozytoriumDokumentow::ZapiszStawkiDokumentu(const Dokument& d)
         q.uruchom({rodzina, numer, ++lp, s.stawka, s.netto, s.vat, s.brutto, s.nettoZl, s.vatZl, s.bruttoZl});
 }
 
-void RepozytoriumDokumentow::ZapiszKorekte(const Dokument& d)
+void RepozytoriumDokumentow::ZapiszKorekte(const Dokument& d, KontekstZapisu* k)
 {
     const QString& numer = d.naglowek.numer;
     // A correction without its place yet locks the header row of the document it corrects first: another
     // workstation's correction of it, saved at the same moment, is then stored before this one reads the
     // places taken (waiting for it no longer than the lock timeout), and the two take places one after
     // the other.
-    if (!std::exchange(m_korygowanaZablokowana, false))
-        Polecenie(m_db, SqlBlokadyKorygowanej(), {numer}, Polecenie::jedenWiersz);
+    if (!(k && std::exchange(k->korygowanaZablokowana, false)))
+        if (const std::optional<QVariantList> w = WierszZapytania(
+                m_db,
+                QStringLiteral("SELECT NR_FAKTURY FROM FAKTURY_KORYG WHERE NR_F_KORYG = ? AND KOLEJNOSC IS NULL"),
+                {numer}, 1))
+            Zablokuj(m_db, {.naglowki = {{Rodzina::Faktura, (*w)[0].toString()},
+                                         {Rodzina::Zaliczkowa, (*w)[0].toString()}}});
     Polecenie(m_db, SqlKolejnosciKorekty(), {numer});
     Polecenie(m_db, QStringLiteral("DELETE FROM KORYG_STAWKI WHERE NR_F_KORYG = ?"), {numer});
     Polecenie q(m_db,
@@ -1211,9 +1138,7 @@ void RepozytoriumDokumentow::PrzygotujZapis(const PlanZapisu& plan)
     // A new sales document raising its counter has its number checked by the same statement.
     const bool sprawdzany = plan.nowy && TabeleDokumentu(plan.rodzina).sprzedaz;
     if (!plan.licznik.isEmpty())
-        Przygotuj(m_db, !plan.podnies ? SqlLicznika(plan.licznik)
-                        : sprawdzany  ? SqlPodniesieniaISprawdzenia(m_db, plan.licznik)
-                                      : SqlPodniesieniaLicznika(plan.licznik));
+        Przygotuj(m_db, SqlBlokadyNumeracji(m_db, plan.licznik, plan.podnies, plan.podnies && sprawdzany));
     if (sprawdzany && (plan.licznik.isEmpty() || !plan.podnies)) {
         int wskazan = 0;
         Przygotuj(m_db, SqlSprzedazyZNumerem(m_db, &wskazan));
@@ -1258,12 +1183,13 @@ void RepozytoriumDokumentow::Zapisz(const Dokument& d, const QVariant& idNumerac
 {
     k7::db::TransactionGuard transakcja(m_db, k7::db::TransactionGuard::Nesting::Refuse,
                                         Connection::Isolation::ReadCommitted);
-    if (!ZmienNaglowek(d, d.naglowek.numer)) {
+    KontekstZapisu k;
+    if (!ZmienNaglowek(d, d.naglowek.numer, &k)) {
         if (!licznik.isEmpty() && !idNumeracji.isNull())
             PodniesLicznik(idNumeracji, licznik);
-        DopiszNaglowek(d);
+        DopiszNaglowek(d, &k);
     }
-    ZapiszPozycje(d);
+    ZapiszPozycje(d, &k);
     transakcja.commit();
 }
 
@@ -1374,6 +1300,7 @@ WynikZapisu RepozytoriumDokumentow::ZapiszNumerowany(Dokument d, const Numeracja
     WynikZapisu w;
     ZapiszWTransakcji(m_db, [&] {
         w = WynikZapisu();
+        KontekstZapisu k;
         d.naglowek.numer = proponowany;
         // The numbering row's lock first: saves of one numbering follow one another, and each sees what
         // the one before it stored.
@@ -1399,7 +1326,7 @@ WynikZapisu RepozytoriumDokumentow::ZapiszNumerowany(Dokument d, const Numeracja
                 QStringLiteral("the key %1 is held by a transaction still running").arg(numer));
         const bool wstawionyObok = jest && wolnyWczesniej;
         wolnyWczesniej = wolnyWczesniej || !jest;
-        const QString inna = jest || !t.sprzedaz ? QString() : TabelaSprzedazyZNumerem(numer, t.naglowki);
+        const QString inna = jest || !t.sprzedaz ? QString() : TabelaSprzedazyZNumerem(numer, t.naglowki, &k);
         bool zmiana = false; // the stored row of this number is written over
         if (nowy) {
             // Only the stored version the user agreed to overwrite, locked so that it stays that one.
@@ -1418,12 +1345,12 @@ WynikZapisu RepozytoriumDokumentow::ZapiszNumerowany(Dokument d, const Numeracja
             throw OdmowaZapisu(KomunikatNumeruInnejRodziny(numer, jest ? t.naglowki : inna, QString()));
         }
         int licznikPo = -1; // the counter's value the save leaves; -1: as it stands
-        if (!zmiana || !ZmienNaglowek(d, numer)) {
+        if (!zmiana || !ZmienNaglowek(d, numer, &k)) {
             // A new row: the counter takes its next value (not for a stored one gone meanwhile).
             if (biezacy >= 0 && (nowy || numer != n.zapisany))
                 licznikPo = nastepny;
             try {
-                DopiszNaglowek(d);
+                DopiszNaglowek(d, &k);
             } catch (const std::exception& blad) {
                 if (k7::db::engineFailureOf(blad) == k7::db::EngineFailure::KeyViolation)
                     kluczZajety = numer;
@@ -1445,7 +1372,7 @@ WynikZapisu RepozytoriumDokumentow::ZapiszNumerowany(Dokument d, const Numeracja
             licznikPo = wlasny + 1;
         if (licznikPo >= 0)
             UstawLicznik(n.idNumeracji, n.licznik, licznikPo);
-        ZapiszPozycje(d);
+        ZapiszPozycje(d, &k);
         w.numer = numer;
     }, QString(), false, proponowany);
     return w;

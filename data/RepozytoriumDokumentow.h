@@ -23,6 +23,8 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace k7::db {
 class Connection;
@@ -38,6 +40,27 @@ struct TabeleRodziny
 const TabeleRodziny& TabeleDokumentu(Rodzina rodzina);
 
 class RepozytoriumDokumentow;
+
+// What one try of a save learnt under its locks, for its later write steps in the same transaction. The
+// command makes one for each try (a new transaction starts from nothing) and hands it to the steps, so that
+// the repository keeps nothing between calls. A step given none asks the database again.
+struct KontekstZapisu
+{
+    // The number the sales check (TabelaSprzedazyZNumerem) found named by no stored document: the header's
+    // insert need not count again.
+    QString bezWskazan;
+    // The counts the counter's lock took for this number (the four sales tables, then the documents naming
+    // it), for the sales check to take once.
+    QString sprawdzony;
+    std::optional<std::array<long long, 5>> liczby;
+    // The header DopiszNaglowek inserted, and the stored one ZmienNaglowek checked and wrote over.
+    std::optional<std::pair<Rodzina, QString>> dopisany, zmieniony;
+    // The goods issued under the invoice ZmienNaglowek wrote over (name, quantity): its lines of them
+    // stay issued.
+    std::vector<std::pair<QString, double>> wydane;
+    bool recznaZaplacona = false;       // that invoice was marked (un)paid by hand
+    bool korygowanaZablokowana = false; // ZapiszPozycje locked the document a new correction corrects
+};
 
 // How ZapiszNumerowany numbers and stores a document of an editor other than the "Wystaw" tab's.
 struct NumeracjaZapisu
@@ -113,7 +136,10 @@ public:
                         const QString& numer);
     // The sales table (FAKTURY, FAKTURY_ZAL, FAKTURY_PROFORMA, FAKTURY_EXPO) other than `pomin` that holds
     // a document numbered `numer`, in that order; empty when none does.
-    QString TabelaSprzedazyZNumerem(const QString& numer, const QString& pomin = QString());
+    // Given the save's context, it takes the counts the counter's lock took for this number, and notes a
+    // number found named by nothing for the header's insert.
+    QString TabelaSprzedazyZNumerem(const QString& numer, const QString& pomin = QString(),
+                                    KontekstZapisu* k = nullptr);
 
     // The numbering row's counters. ZablokujLicznik writes the row to itself, so that the caller's
     // transaction holds its lock until it ends (a concurrent save waits for it, and in a read-committed
@@ -123,10 +149,10 @@ public:
     // The same lock taken by raising the counter by one, for a save that will most likely take the next
     // number: the round trip that sets it is then spared. Gives the counter's value before the raise.
     // Given the number the save proposes (a new document of a sales family), the same statement also checks
-    // it as TabelaSprzedazyZNumerem does, once the lock is held: that call then takes its answer, in this
-    // transaction and for this number, without a round trip of its own.
+    // it as TabelaSprzedazyZNumerem does, once the lock is held: that call then takes its answer, given
+    // the same context `k` and this number, without a round trip of its own.
     int ZablokujIPodniesLicznik(const QVariant& idNumeracji, const QString& kolumna,
-                                const QString& numer = QString());
+                                const QString& numer = QString(), KontekstZapisu* k = nullptr);
     int Licznik(const QVariant& idNumeracji, const QString& kolumna);
     void UstawLicznik(const QVariant& idNumeracji, const QString& kolumna, int wartosc);
     // The numbering row by its columns' names; empty when there is none.
@@ -136,16 +162,17 @@ public:
     void PodniesLicznik(const QVariant& idNumeracji, const QString& kolumna);
 
     // The header row: written over the stored row numbered `zastap` (which then takes the document's
-    // number) when there is one, true; false when there is none. DopiszNaglowek inserts a new row.
-    bool ZmienNaglowek(const Dokument& d, const QString& zastap);
-    void DopiszNaglowek(const Dokument& d);
+    // number) when there is one, true; false when there is none. DopiszNaglowek inserts a new row. Each
+    // notes in the save's context `k` what ZapiszPozycje of the same try then need not ask again.
+    bool ZmienNaglowek(const Dokument& d, const QString& zastap, KontekstZapisu* k = nullptr);
+    void DopiszNaglowek(const Dokument& d, KontekstZapisu* k = nullptr);
     // The document's lines replace those stored under its number (a correction's differences per rate
     // with them, see ZapiszKorekte; an advance's rows per rate, see ZapiszPodzialZaliczki); the last write
     // of every save, after the header: an invoice's paid flag then follows what is due on it.
-    void ZapiszPozycje(const Dokument& d);
+    void ZapiszPozycje(const Dokument& d, KontekstZapisu* k = nullptr);
     // A correction's place in the made order (given at its first save, kept after) and its differences
     // per rate, which replace those stored under its number.
-    void ZapiszKorekte(const Dokument& d);
+    void ZapiszKorekte(const Dokument& d, KontekstZapisu* k = nullptr);
     // The document's rate table (data/TabelaStawek, from its lines, basis and rate of exchange) replaces the
     // rows stored under its family and number (STAWKI_DOKUMENTU), which the registers and the book add up.
     void ZapiszStawkiDokumentu(const Dokument& d);
@@ -199,38 +226,6 @@ private:
     int UstawLicznikNa(const QVariant& idNumeracji, const QString& kolumna, const QVariant& wartosc);
 
     k7::db::Connection& m_db;
-    bool m_recznaZaplacona = false; // the invoice ZmienNaglowek wrote over was marked (un)paid by hand
     bool m_przezSerwer = false;
     int m_pozycjiWBloku = 1;
-    // A number TabelaSprzedazyZNumerem found named by no stored document, in the transaction of that
-    // serial.
-    struct BezWskazan
-    {
-        QString numer;
-        quint64 transakcja = 0;
-    };
-    std::optional<BezWskazan> m_bezWskazan;
-    // The counts of the sales tables' check of a number (the four tables, then the documents naming it),
-    // taken by the counter's lock in the transaction of that serial.
-    struct SprawdzonyNumer
-    {
-        QString numer;
-        quint64 transakcja = 0;
-        std::array<long long, 5> liczby{};
-    };
-    std::optional<SprawdzonyNumer> m_sprawdzony;
-    QString tabelaZLiczb(const std::array<long long, 5>& liczby, const QString& numer, const QString& pomin);
-    // The header DopiszNaglowek inserted, in the transaction of that serial.
-    struct Dopisany
-    {
-        Rodzina rodzina = Rodzina::Faktura;
-        QString numer;
-        quint64 transakcja = 0;
-    };
-    std::optional<Dopisany> m_dopisany;
-    // The stored header ZmienNaglowek checked and wrote over, in the transaction of that serial.
-    std::optional<Dopisany> m_sprawdzonyZapis;
-    // The goods issued under the invoice it wrote over (name, quantity): its lines of them stay issued.
-    std::vector<std::pair<QString, double>> m_wydane;
-    bool m_korygowanaZablokowana = false; // ZapiszPozycje locked the document a new correction corrects
 };

@@ -1,5 +1,6 @@
 #include "data/Zaleznosci.h"
 
+#include "data/Blokady.h"
 #include "data/Korekty.h"
 #include "data/OdnowaLancucha.h"
 #include "data/RepozytoriumDokumentow.h"
@@ -255,8 +256,7 @@ void ZablokujNaglowki(Connection& db, Rodzina rodzina, const QStringList& dokume
 {
     if (rodzina == Rodzina::Zakupowa)
         return;
-    const TabeleRodziny& t = TabeleDokumentu(rodzina);
-    std::set<std::pair<QString, QString>> wiersze; // (table, number): the one order every command locks in
+    Blokady b;
     for (const QString& n : dokumenty) {
         const QString nr = n.trimmed();
         if (nr.isEmpty())
@@ -274,22 +274,13 @@ void ZablokujNaglowki(Connection& db, Rodzina rodzina, const QStringList& dokume
                 continue;
             if (const QString pod = (*w)[0].toString().trimmed(); !pod.isEmpty()) {
                 if (rodzina == Rodzina::Korygujaca)
-                    wiersze.emplace(QStringLiteral("FAKTURY"), pod);
-                wiersze.emplace(QStringLiteral("FAKTURY_ZAL"), pod);
+                    b.naglowki.push_back({Rodzina::Faktura, pod});
+                b.naglowki.push_back({Rodzina::Zaliczkowa, pod});
             }
         }
-        wiersze.emplace(t.naglowki, nr);
+        b.naglowki.push_back({rodzina, nr});
     }
-    for (const auto& [tabela, nr] : wiersze) {
-        QString kolumna;
-        for (const Rodzina r : {Rodzina::Faktura, Rodzina::Zaliczkowa, rodzina})
-            if (TabeleDokumentu(r).naglowki == tabela)
-                kolumna = TabeleDokumentu(r).kolumnaNumeru;
-        // Table and column come from the family's tables, never from input. A row written to itself: the
-        // engine's lock of a write, with its lock timeout.
-        db.execute(QStringLiteral("UPDATE %2 SET %1 = %1 WHERE %1 = :NR").arg(kolumna, tabela),
-                   {{QStringLiteral("NR"), nr}});
-    }
+    Zablokuj(db, b);
 }
 
 QString OdmowaUsuniecia(Connection& db, Rodzina rodzina, const QStringList& numery)
@@ -401,27 +392,19 @@ void SprawdzNowyCzlon(Connection& db, const Dokument& d)
 {
     const QString nr = d.naglowek.numer.trimmed();
     if (d.rodzina == Rodzina::Zaliczkowa) {
-        // The advances of the chain are locked before anything is read of it, in the one order of
-        // ZablokujNaglowki: another workstation's deletion of the previous member, or a change of any of
-        // them, comes before or after this save, never between. One round trip; the previous member's row
-        // says whether it is stored.
+        // The advances of the chain are locked before anything is read of it, in the one order of every
+        // command: another workstation's deletion of the previous member, or a change of any of them, comes
+        // before or after this save, never between. The previous member's row says whether it is stored.
         if (const QString pod = d.naglowek.nrPoprzedniej.trimmed(); !pod.isEmpty() && db.inTransaction()) {
-            static const QString blokada = QStringLiteral(
-                "EXECUTE BLOCK (NR TYPE OF COLUMN FAKTURY_ZAL.NR_F_ZAL = ?) RETURNS (ILE INTEGER) AS "
-                "DECLARE Z TYPE OF COLUMN FAKTURY_ZAL.NR_F_ZAL; BEGIN ILE = 0; "
-                "FOR WITH RECURSIVE L (N, POD, G) AS (SELECT NR_F_ZAL, NR_POD, 1 FROM FAKTURY_ZAL WHERE "
-                "NR_F_ZAL = :NR UNION ALL SELECT Z.NR_F_ZAL, Z.NR_POD, L.G + 1 FROM FAKTURY_ZAL Z JOIN L ON "
-                "Z.NR_F_ZAL = L.POD WHERE L.G < 1000) SELECT DISTINCT N FROM L ORDER BY N INTO :Z DO BEGIN "
-                "UPDATE FAKTURY_ZAL SET NR_F_ZAL = NR_F_ZAL WHERE NR_F_ZAL = :Z; "
-                "IF (Z = NR) THEN ILE = ROW_COUNT; END SUSPEND; END");
-            int zablokowana = 0;
-            try {
-                if (const std::optional<QVariantList> w = WierszZapytania(db, blokada, {pod}, 1))
-                    zablokowana = (*w)[0].toInt();
-            } catch (const k7::db::ERowErased&) {
-                // Deleted by the transaction this write waited for.
-            }
-            if (zablokowana == 0)
+            static const QString lancuch = QStringLiteral(
+                "WITH RECURSIVE L (N, POD, G) AS (SELECT NR_F_ZAL, NR_POD, 1 FROM FAKTURY_ZAL WHERE NR_F_ZAL = ? "
+                "UNION ALL SELECT Z.NR_F_ZAL, Z.NR_POD, L.G + 1 FROM FAKTURY_ZAL Z JOIN L ON Z.NR_F_ZAL = L.POD "
+                "WHERE L.G < 1000) SELECT DISTINCT N FROM L");
+            Blokady b{.naglowki = {{Rodzina::Zaliczkowa, pod}}};
+            for (const QVariantList& w : WierszeZapytania(db, lancuch, {pod}, 1))
+                b.naglowki.push_back({Rodzina::Zaliczkowa, w[0].toString()});
+            const bool zablokowana = Zablokuj(db, b).trzyma(Rodzina::Zaliczkowa, pod);
+            if (!zablokowana)
                 throw OdmowaZapisu(QStringLiteral("Faktura zaliczkowa %1 już nie istnieje: została w międzyczasie "
                                                   "usunięta na innym stanowisku.\nNie zapisano: faktura %2.")
                                        .arg(pod, nr));

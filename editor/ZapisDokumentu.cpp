@@ -6,7 +6,7 @@
 #include "data/DB_Engine_FireBird.h"
 #include "data/Numeracja.h"
 #include "data/RepozytoriumDokumentow.h"
-#include "data/TabelaStawek.h"
+#include "data/ZapisEdytora.h"
 #include "editor/DokumentEdytora.h"
 #include "editor/Platnosci.h"
 #include "editor/PomocnikiEdytora.h"
@@ -119,9 +119,6 @@ struct OpisRodziny
     QString originPozycji{};                // failures of the lines; empty: that of the header
     QString originPoZapisie = originZapisu; // failures of what follows a stored document
 
-    void (Zapis::*przygotuj)(const OpisRodziny&, bool jest) = nullptr; // after the overwrite question
-    // The counter and the header row, in the transaction.
-    void (Zapis::*zapiszNaglowek)(const OpisRodziny&, k7::db::Table* f, bool jest) = nullptr;
     void (Zapis::*nastepnyNumer)(const OpisRodziny&) = nullptr; // what the editor shows after the save
 };
 
@@ -140,33 +137,19 @@ private:
     bool pytanieONadpisanie(bool istnieje);
     bool istnieje(const OpisRodziny& r);
     bool numerDoZapisu();
-    void zmianaMagazynu(int znak);
     QString kolumnaLicznika(const OpisRodziny& r) const;
-    bool kolizja(const QString& kolumna, int biezacy, bool jest);
-    bool zablokujLicznik(const OpisRodziny& r, bool jest);
-    bool numerInnejRodziny(const OpisRodziny& r, bool jest);
-    void podniesLicznik(const QString& kolumna);
     int licznik(const QString& kolumna);
     int licznikWBazie(const QString& kolumna); // -1: no numbering row
-    void wierszNaglowka(bool jest, const QString& kolumnaLicznika);
     void poZapisie();
-
-    template <typename F> bool wTransakcji(F&& zapis, std::initializer_list<DataSet*> doOdswiezenia);
+    // What the editor shows after a save that stored nothing: the data sets that may have seen its writes
+    // read again, the refusal or failure told under the origin of its step.
+    void poNieudanym(const OpisRodziny& r, const WynikZapisuEdytora& w, Table* f);
 
     static const OpisRodziny& opis(RodzinaZapisu rodzina);
     bool zapisz(const OpisRodziny& r);
-    // The rows the lists take from a committed save: the numbering, the header, the key after it. Read in
-    // the save's transaction on a local database, after its commit through a server.
-    void wierszePoZapisie(const OpisRodziny& r, Table* f);
-    void odczytajPoZapisie(const OpisRodziny& r, Table* f);
 
-    void przygotujFakture(const OpisRodziny& r, bool jest);
-    void naglowekFaktury(const OpisRodziny& r, Table* f, bool jest);
     void numerPoFakturze(const OpisRodziny& r);
-    void naglowekProformy(const OpisRodziny& r, Table* f, bool jest);
     void numerPoProformie(const OpisRodziny& r);
-    void naglowekZaliczkowej(const OpisRodziny& r, Table* f, bool jest);
-    void naglowekZakupowej(const OpisRodziny& r, Table* f, bool jest);
     void numerPoZakupowej(const OpisRodziny& r);
 
     TTabWystaw& o;
@@ -174,54 +157,18 @@ private:
     RepozytoriumDokumentow repo;
     QString rodzajDoStatusu;
     RodzinaZapisu rodzina = RodzinaZapisu::Faktura;
-    Dokument dokument; // what the transaction writes, made from the editor once the number is settled
     QString numer;
     QString idSprzedawcy, idKontrahenta;
     QVariant idNumeracji;
     QString format;
     std::vector<PozycjaZapisu> pozycje;
     bool zmieniaMagazyn = false;
-    QHash<QString, double> stany; // the stock of each goods the save changed, as committed
-    QString originKroku = originZapisu;
     bool wczytana = false;   // the editor shows a stored document (flaga_wydruku at the start)
     RodzinaNumeru numeracja; // an invoice's counter and number suffix, by its kind
-    QString stary;           // the number of the invoice row written over, empty for a new row
 
     // The counters of the seller's numbering row as this workstation knew them when it proposed the
     // number (before the save read them again); another workstation's saves since show as a rise.
     QHash<QString, int> widziane;
-    // The counter locked in the save's transaction, and the value it takes: its next number.
-    QString zablokowany;
-    int nowyLicznik = 0;
-    // A new document takes the next number: its counter is locked by the raise itself. The counter's value
-    // before the lock and as the transaction holds it now, and whether the save set it.
-    bool podnosiPrzyBlokadzie = false;
-    int licznikPrzed = -1, licznikTeraz = -1;
-    bool licznikUstawiony = false;
-    QString numerKolizji;           // the number another workstation took meanwhile; empty when none did
-    QString zajetyJako;             // the sales table of another family that holds numerKolizji
-    bool poBlokadzie = false;       // the transaction got past the lock: data sets may have seen its writes
-    bool zajetyObok = false;        // a number found free was stored meanwhile by a desk of another numbering
-    QVariantMap numeracjaPoZapisie; // the numbering row as the save left it
-    QVariantMap naglowekPoZapisie;  // the header row as stored, for the family's list
-    std::optional<QVariant> nastepnyPoZapisie; // a list ordered on a text: the key after it there
-    bool dopisany = false;                     // the header is a new row of its table
-    bool przemianowany = false;                // a stored row took another number
-    void dopisz()
-    {
-        try {
-            repo.DopiszNaglowek(dokument);
-        } catch (const std::exception& blad) {
-            if (k7::db::engineFailureOf(blad) == k7::db::EngineFailure::KeyViolation)
-                kluczZajety = dokument.naglowek.numer;
-            throw;
-        }
-        dopisany = true;
-    }
-    // The number whose insert a try lost on its key. The engine reports a wait for a key another
-    // transaction inserted and still holds when the lock timeout runs out as that key's violation: still
-    // not stored at the next try, it is held by a save that outlasted the whole wait.
-    QString kluczZajety;
     bool jestNumeracja = false; // the seller's numbering row exists
     // Whether the number read with the parties was stored then (or the failure of that check).
     QString sprawdzonyNumer;
@@ -241,67 +188,6 @@ void PokazStany(Table& towary, const QHash<QString, double>& stany)
         if (wiersz < 0 || !towary.takeStoredValues(wiersz, {{QStringLiteral("MAGAZYN"), it.value()}})) {
             towary.refresh();
             return;
-        }
-    }
-}
-
-// Runs the writes of one document in one transaction. A failure rolls everything back, brings the data
-// sets that saw the writes back to the database, and is reported under the origin of its step. A
-// conflict with another workstation's save runs the writes again in a new transaction (zapis starts
-// from the state it had before the first try).
-template <typename F> bool Zapis::wTransakcji(F&& zapis, std::initializer_list<DataSet*> doOdswiezenia)
-{
-    for (int proba = 1;; ++proba) {
-        k7::db::TransactionGuard transakcja(*e.DB, k7::db::TransactionGuard::Nesting::Refuse,
-                                            Connection::Isolation::ReadCommitted);
-        try {
-            zapis();
-            transakcja.commit();
-            return true;
-        } catch (const std::exception& blad) {
-            const QString origin = originKroku;
-            try {
-                transakcja.rollback();
-            } catch (const std::exception&) {
-            }
-            const bool odmowa = dynamic_cast<const OdmowaZapisu*>(&blad) != nullptr;
-            std::vector<DataSet*> zbiory(doOdswiezenia);
-            zbiory.push_back(e.Numeracje);
-            zbiory.push_back(e.Towary);
-            for (DataSet* ds : zbiory)
-                try {
-                    if (poBlokadzie && ds && ds->isActive()) {
-                        ds->cancel();
-                        ds->refresh();
-                    }
-                } catch (const std::exception&) {
-                }
-            if (odmowa) {
-                Uwaga(QString::fromUtf8(blad.what()));
-                return false;
-            }
-            // Waited as long as a save may for another desk's transaction: no further try, the editor
-            // keeps the document for a save a moment later.
-            const PoBledzieZapisu dalej = PoBledzieZapisuPo(blad, proba);
-            if (dalej == PoBledzieZapisu::Blokada) {
-                ObslugaWyjatku(&o.Okno(), origin, blad, false);
-                Uwaga(KomunikatBlokady(*e.DB, blad));
-                return false;
-            }
-            // Saves of one numbering row queue on its lock; one that lost the race to another
-            // workstation's commit, or met a number stored there meanwhile, starts again in a fresh one.
-            if (dalej == PoBledzieZapisu::Ponow) {
-                ++o.ponowienia_zapisu;
-                continue;
-            }
-            // Another workstation changed or deleted a row of this save meanwhile (by the engine's codes).
-            if (dalej == PoBledzieZapisu::Konflikt) {
-                ObslugaWyjatku(&o.Okno(), origin, blad, false);
-                Uwaga(KomunikatKonfliktu(blad, numer.isEmpty() ? dokument.naglowek.numer : numer));
-                return false;
-            }
-            ZglosBlad(&o.Okno(), origin, blad);
-            return false;
         }
     }
 }
@@ -404,118 +290,9 @@ bool Zapis::pytanieONadpisanie(bool jest)
                k7::MessageButton::Yes | k7::MessageButton::No) == k7::MessageButton::Yes;
 }
 
-// Stock of the goods of each line: znak -1 takes the quantity out (a sale), +1 brings it in (a
-// purchase). A line's goods are those it was added with, else the goods of its name.
-void Zapis::zmianaMagazynu(int znak)
-{
-    originKroku = originZapisu;
-    stany = repo.ZmienMagazyn(dokument.pozycje, znak);
-}
-
 QString Zapis::kolumnaLicznika(const OpisRodziny& r) const
 {
     return r.licznik.isEmpty() ? numeracja.licznik : r.licznik;
-}
-
-// Another workstation took this document's number after this one proposed it: the counter rose since
-// this workstation read it (`biezacy` is its value now), the number was not typed below the counter as
-// it was known here, and it is now stored or below the counter. A number typed by hand below the counter
-// keeps the overwrite question.
-bool Zapis::kolizja(const QString& kolumna, int biezacy, bool jest)
-{
-    if (wczytana || kolumna.isEmpty() || !widziane.contains(kolumna))
-        return false;
-    const int znany = widziane.value(kolumna);
-    const int n = LicznikZNumeru(numer, format);
-    // Stored meanwhile by a desk of another numbering, which the counter does not tell: the proposal only.
-    if (biezacy <= znany)
-        return zajetyObok && n == znany;
-    if (n < znany)
-        return false;
-    return n < biezacy || jest;
-}
-
-// First step of the save's transaction: locks the seller's numbering row, so that saves of the same
-// numbering on several workstations follow one another, and reads the counter as it stands. A document
-// whose number another workstation has taken meanwhile gets the first free number from it. True when
-// the number changed (the document is then new).
-bool Zapis::zablokujLicznik(const OpisRodziny& r, bool jest)
-{
-    zablokowany.clear();
-    numerKolizji.clear();
-    zajetyJako.clear();
-    const QString kolumna = kolumnaLicznika(r);
-    if (idNumeracji.isNull() || kolumna.isEmpty())
-        return false;
-    // A new sales document's number is checked by the lock's own statement (numerInnejRodziny takes it).
-    const int biezacy =
-        podnosiPrzyBlokadzie
-            ? repo.ZablokujIPodniesLicznik(idNumeracji, kolumna,
-                                           TabeleDokumentu(r.rodzina).sprzedaz ? numer : QString())
-            : repo.ZablokujLicznik(idNumeracji, kolumna);
-    if (biezacy < 0)
-        return false; // no numbering row: nothing to raise
-    zablokowany = kolumna;
-    licznikPrzed = biezacy;
-    licznikTeraz = podnosiPrzyBlokadzie ? biezacy + 1 : biezacy;
-    licznikUstawiony = false;
-    nowyLicznik = biezacy + 1;
-    if (!kolizja(kolumna, biezacy, jest))
-        return false;
-    const QDate data = o.DateTimePicker1->date();
-    const QString podstawa = numer_faktury(LicznikZNumeru(numer, format), data, format);
-    if (!numer.startsWith(podstawa))
-        return false; // not a number of the pattern: stored under it, or refused by its key
-    const QString sufiks = numer.mid(podstawa.size());
-    const int wolny = WolnyLicznik(e, kolumna, biezacy, data, format, sufiks);
-    numerKolizji = numer;
-    numer = numer_faktury(wolny, data, format) + sufiks;
-    nowyLicznik = wolny + 1;
-    return true;
-}
-
-// Second step of the transaction, for a number new to the family's table: one number names one sales
-// document, whatever its family. When a document of another family carries it, a new document takes the
-// first number free in every family from its own counter, with its family's suffix, and true is returned;
-// a stored document being renumbered is refused (OdmowaZapisu). A document saved over its own stored row
-// keeps its number.
-bool Zapis::numerInnejRodziny(const OpisRodziny& r, bool jest)
-{
-    const TabeleRodziny& t = TabeleDokumentu(r.rodzina);
-    if (!t.sprzedaz || jest)
-        return false;
-    const QString tabela = repo.TabelaSprzedazyZNumerem(numer, t.naglowki);
-    if (tabela.isEmpty())
-        return false;
-    const bool proforma = r.rodzina == Rodzina::Proforma;
-    const QString rodzaj = o.CB_Rodzaj->currentText();
-    const auto rodzina =
-        RodzinaDlaOperacji(proforma ? OperacjaNumeru::ProformaZaznaczona : OperacjaNumeru::NowyDokument,
-                           proforma, rodzaj, rodzaj, o.rozliczenie_zaliczek);
-    if (wczytana || zablokowany.isEmpty() || !rodzina || rodzina->licznik != zablokowany)
-        throw OdmowaZapisu(KomunikatNumeruInnejRodziny(numer, tabela, QString()));
-    const QDate data = o.DateTimePicker1->date();
-    const int wolny = WolnyLicznik(e, zablokowany, nowyLicznik - 1, data, format, rodzina->sufiks);
-    numerKolizji = numer;
-    zajetyJako = tabela;
-    numer = numer_faktury(wolny, data, format) + rodzina->sufiks;
-    nowyLicznik = wolny + 1;
-    return true;
-}
-
-// The counter locked by zablokujLicznik takes its next value in the save's transaction; the numbering
-// table shows it once the transaction is committed. A seller whose scheme is missing raises nothing.
-void Zapis::podniesLicznik(const QString& kolumna)
-{
-    if (zablokowany.isEmpty())
-        return;
-    if (kolumna == zablokowany) {
-        if (nowyLicznik != licznikTeraz)
-            repo.UstawLicznik(idNumeracji, kolumna, nowyLicznik);
-        licznikTeraz = nowyLicznik;
-        licznikUstawiony = true;
-    } else
-        repo.PodniesLicznik(idNumeracji, kolumna);
 }
 
 int Zapis::licznikWBazie(const QString& kolumna)
@@ -585,6 +362,43 @@ void Zapis::poZapisie()
         o.btnNowaClick(o.btnZapisz);
 }
 
+void Zapis::poNieudanym(const OpisRodziny& r, const WynikZapisuEdytora& w, Table* f)
+{
+    if (w.poBlokadzie)
+        for (DataSet* ds : {static_cast<DataSet*>(f), static_cast<DataSet*>(e.Numeracje),
+                            static_cast<DataSet*>(e.Towary)})
+            try {
+                if (ds && ds->isActive()) {
+                    ds->cancel();
+                    ds->refresh();
+                }
+            } catch (const std::exception&) {
+            }
+    if (!w.blad) {
+        Uwaga(w.odmowa);
+        return;
+    }
+    QString origin = r.originNaglowka;
+    if (w.etap == EtapZapisu::Czyszczenie)
+        origin = QStringLiteral("btnZapiszClick() Czyszczenie pozycji");
+    else if (w.etap == EtapZapisu::Pozycje && !r.originPozycji.isEmpty())
+        origin = r.originPozycji;
+    else if (w.etap == EtapZapisu::Magazyn)
+        origin = originZapisu;
+    try {
+        std::rethrow_exception(w.blad);
+    } catch (const std::exception& blad) {
+        // Waited as long as a save may for another desk's transaction, or another workstation changed or
+        // deleted a row of this save meanwhile: the editor keeps the document for a save a moment later.
+        if (w.rodzajBledu == PoBledzieZapisu::Blokada || w.rodzajBledu == PoBledzieZapisu::Konflikt) {
+            ObslugaWyjatku(&o.Okno(), origin, blad, false);
+            Uwaga(w.odmowa);
+        } else {
+            ZglosBlad(&o.Okno(), origin, blad);
+        }
+    }
+}
+
 // ---------------------------------------------------------------- the save of every family
 
 // The steps every family takes, in this order: is the number stored, may it be overwritten, then in one
@@ -607,127 +421,81 @@ bool Zapis::zapisz(const OpisRodziny& r)
         numeracja = RodzinaDlaOperacji(OperacjaNumeru::NowyDokument, false, rodzaj, rodzaj, false)
                         .value_or(RodzinaNumeru{QStringLiteral("AKTUALNY_NUMER"), QString()});
     }
+    // What the command needs, settled here: the parties, the counter the number was proposed from, the
+    // overwrite answer.
+    ZapisEdytora z;
+    z.format = format;
+    z.data = o.DateTimePicker1->date();
+    z.idNumeracji = idNumeracji;
+    z.licznik = kolumnaLicznika(r);
+    z.widziane = widziane;
+    z.wczytana = wczytana;
     // A number another workstation has just taken is no stored document of this one's user: it is
     // saved under a new number instead of asking to overwrite. The counter is read after the number:
     // a save that stored the number has raised it by then.
-    if (jest && kolizja(kolumnaLicznika(r), licznikWBazie(kolumnaLicznika(r)), jest))
+    if (jest && KolizjaZapisuEdytora(z, numer, licznikWBazie(z.licznik), jest))
         jest = false;
     else if (!pytanieONadpisanie(jest))
         return false;
     Table* f = r.naglowki ? e.*r.naglowki : nullptr;
-    if (r.przygotuj)
-        (this->*r.przygotuj)(r, jest);
-
-    const QString numerPrzed = numer, staryPrzed = stary;
-    const bool jestPrzed = jest;
-    int proby = 0;
-    const bool ok = wTransakcji(
-        [&] {
-            ++proby;
-            numer = numerPrzed;
-            stary = staryPrzed;
-            jest = jestPrzed;
-            poBlokadzie = false;
-            dopisany = przemianowany = false;
-            originKroku = r.originNaglowka;
-            // All that needs no counter comes before its lock: the document and the statements, so that
-            // the lock is held for the writes and the commit alone.
-            const auto dokumentPod = [&](const QString& nr) {
-                dokument = DokumentEdytora(o, rodzina, {nr, format, idSprzedawcy, idKontrahenta}, pozycje);
-            };
-            dokumentPod(numer);
-            const bool zmieniaMagazynTeraz = zmieniaMagazyn && r.znakMagazynu != 0;
-            podnosiPrzyBlokadzie = !jest && !wczytana;
-            QSet<QString> towary;
-            for (const PozycjaDokumentu& p : dokument.pozycje)
-                if (p.ilosc != 0 && !p.idTowaru.isEmpty())
-                    towary.insert(p.idTowaru);
-            repo.PrzygotujZapis({.rodzina = r.rodzina,
-                                 .licznik = idNumeracji.isNull() ? QString() : kolumnaLicznika(r),
-                                 .podnies = podnosiPrzyBlokadzie,
-                                 .nowy = !jest,
-                                 .zmiana = jest || !stary.isEmpty(),
-                                 .magazyn = zmieniaMagazynTeraz,
-                                 .pozycje = int(dokument.pozycje.size()),
-                                 .stawki = int(TabelaDokumentu(dokument).wiersze.size()),
-                                 .towary = int(towary.size())});
-            // A later try of a number that was free: its insert may have met the key of a document a desk
-            // of another numbering stored meanwhile. A number taken so is renumbered as one taken with the
-            // counter, or else refused: nothing is written over unasked.
-            zajetyObok = false;
-            if (proby > 1 && !jest)
-                zajetyObok = repo.Istnieje(r.rodzina, numer);
-            if (proby > 1 && !jest && !zajetyObok && numer == kluczZajety)
-                throw k7::db::ELockTimeout(
-                    QStringLiteral("the key %1 is held by a transaction still running").arg(numer));
-            if (zablokujLicznik(r, jest)) {
-                jest = false;
-                stary.clear();
-            } else if (zajetyObok) {
-                throw OdmowaZapisu(
-                    QStringLiteral("Inne stanowisko zapisało w międzyczasie dokument o numerze "
-                                   "%1. Ten dokument nie został zapisany: zmień jego numer albo "
-                                   "zapisz go ponownie, aby odpowiedzieć na pytanie o "
-                                   "nadpisanie.")
-                        .arg(numer));
-            }
-            if (numerInnejRodziny(r, jest))
-                stary.clear();
-            poBlokadzie = true;
-            if (dokument.naglowek.numer != numer)
-                dokumentPod(numer);
-            originKroku = r.originNaglowka;
-            (this->*r.zapiszNaglowek)(r, f, jest);
-            // A raise the lock made that this save did not take goes back.
-            if (!zablokowany.isEmpty() && !licznikUstawiony && licznikTeraz != licznikPrzed)
-                repo.UstawLicznik(idNumeracji, zablokowany, licznikPrzed);
-            if (!r.originPozycji.isEmpty())
-                originKroku = r.originPozycji;
-            repo.ZapiszPozycje(dokument);
-            // The goods rows are shared by every workstation, whatever its numbering: locked last, they
-            // are held for the commit alone.
-            if (zmieniaMagazynTeraz)
-                zmianaMagazynu(r.znakMagazynu);
-            // On a database of this machine alone they cost no round trip: read here, they need no
-            // transaction of their own.
-            if (!repo.przezSerwer())
-                wierszePoZapisie(r, f);
-        },
-        {f});
-    // A save rolled back changed nothing: a loaded invoice saved again still writes over its own row.
-    if (!ok)
+    z.jest = jest;
+    // An invoice writes over the stored invoice of its number when there is one (its overwrite was
+    // allowed); else over the loaded invoice, which thus takes the new number; else it is a new row.
+    if (r.rodzina == Rodzina::Faktura)
+        z.stary = jest ? numer : wczytana ? (o.wczytany_numer.isEmpty() ? numer : o.wczytany_numer) : QString();
+    const bool proforma = r.rodzina == Rodzina::Proforma;
+    const QString rodzaj = o.CB_Rodzaj->currentText();
+    if (const auto inna =
+            RodzinaDlaOperacji(proforma ? OperacjaNumeru::ProformaZaznaczona : OperacjaNumeru::NowyDokument,
+                               proforma, rodzaj, rodzaj, o.rozliczenie_zaliczek))
+        z.licznikInnejRodziny = std::pair{inna->licznik, inna->sufiks};
+    z.znakMagazynu = zmieniaMagazyn ? r.znakMagazynu : 0;
+    z.naglowekDlaListy = f && f->isActive();
+    // A list in the order of a text: where the engine's collation puts the row, by the row after it.
+    if (z.naglowekDlaListy)
+        z.kluczNastepnego = [f](const QVariantMap& naglowek) { return f->followingKey(naglowek); };
+    try {
+        z.dokument = DokumentEdytora(o, rodzina, {numer, format, idSprzedawcy, idKontrahenta}, pozycje);
+    } catch (const std::exception& blad) {
+        ZglosBlad(&o.Okno(), r.originNaglowka, blad);
         return false;
-    if (repo.przezSerwer())
-        odczytajPoZapisie(r, f);
+    }
+    const WynikZapisuEdytora w = ZapiszDokumentEdytora(*e.DB, z);
+    o.ponowienia_zapisu += w.ponowienia;
+    // A save rolled back changed nothing: a loaded invoice saved again still writes over its own row.
+    if (!w.zapisany) {
+        poNieudanym(r, w, f);
+        return false;
+    }
+    numer = w.numer;
     if (r.zapominaWczytany)
         o.wczytany_numer.clear();
     // Said before what follows: a failure there must not leave the user doubting the stored document.
     o.Okno().SetStatusPanel(2, QStringLiteral("Zapisano: %1 nr %2").arg(rodzajDoStatusu, numer));
     PoZapisie(&o.Okno(), r.originPoZapisie, [&] {
-        const int wiersz = numeracjaPoZapisie.isEmpty() || !e.Numeracje->isActive()
+        const int wiersz = w.numeracja.isEmpty() || !e.Numeracje->isActive()
                                ? -1
                                : e.Numeracje->findRow(QStringLiteral("ID_NUMERACJI"), {idNumeracji});
-        if (wiersz < 0 || !e.Numeracje->takeStoredValues(wiersz, numeracjaPoZapisie))
+        if (wiersz < 0 || !e.Numeracje->takeStoredValues(wiersz, w.numeracja))
             e.Numeracje->refresh();
         // The family's list shows the stored row, the current one as after its own post: the row as
         // stored joins the rows read, or, where it cannot be placed so, the list is read again.
         if (f && f->isActive() &&
-            (naglowekPoZapisie.isEmpty() ||
-             !f->showStoredRow(naglowekPoZapisie, dopisany, nastepnyPoZapisie))) {
+            (w.naglowek.isEmpty() || !f->showStoredRow(w.naglowek, w.dopisany, w.nastepny))) {
             f->refresh();
             f->locate(TabeleDokumentu(r.rodzina).kolumnaNumeru, numer);
         }
-        if (!numerKolizji.isEmpty()) {
+        if (!w.numerKolizji.isEmpty()) {
             o.ED_NrFaktury->setText(numer);
-            if (zajetyJako.isEmpty())
+            if (w.zajetyJako.isEmpty())
                 Uwaga(QStringLiteral("Inne stanowisko zapisało w tej samej chwili dokument o numerze %1. Ten "
                                      "dokument zapisano pod numerem %2.")
-                          .arg(numerKolizji, numer));
+                          .arg(w.numerKolizji, numer));
             else
-                Uwaga(KomunikatNumeruInnejRodziny(numerKolizji, zajetyJako, numer));
+                Uwaga(KomunikatNumeruInnejRodziny(w.numerKolizji, w.zajetyJako, numer));
         }
         if (zmieniaMagazyn && r.znakMagazynu != 0)
-            PokazStany(*e.Towary, stany);
+            PokazStany(*e.Towary, w.stany);
         if (r.podpowiedzUwag && !o.ED_Uwagi->text().isEmpty())
             o.lbPodpowiedz->addItem(o.ED_Uwagi->text());
         // A settlement file that cannot be written is reported; the advance stays stored.
@@ -743,32 +511,6 @@ bool Zapis::zapisz(const OpisRodziny& r)
     return true;
 }
 
-void Zapis::wierszePoZapisie(const OpisRodziny& r, Table* f)
-{
-    numeracjaPoZapisie = zablokowany.isEmpty() ? QVariantMap() : repo.WierszNumeracji(idNumeracji);
-    naglowekPoZapisie =
-        f && f->isActive() && !przemianowany ? repo.WierszNaglowka(r.rodzina, numer) : QVariantMap();
-    // A list in the order of a text: where the engine's collation puts the row, by the row after it.
-    nastepnyPoZapisie = naglowekPoZapisie.isEmpty() ? std::nullopt : f->followingKey(naglowekPoZapisie);
-}
-
-void Zapis::odczytajPoZapisie(const OpisRodziny& r, Table* f)
-{
-    // After the commit, in a read-only transaction of their own: read before it, under the counter's
-    // lock, they would keep every other workstation of the numbering waiting. The rows as committed, which
-    // the lists then take without being read again; where they cannot be read, the lists are read again.
-    try {
-        k7::db::TransactionGuard odczyt(*e.DB, k7::db::TransactionGuard::Nesting::Refuse,
-                                        Connection::Isolation::ReadCommittedReadOnly);
-        wierszePoZapisie(r, f);
-        odczyt.commit();
-    } catch (const std::exception&) {
-        numeracjaPoZapisie.clear();
-        naglowekPoZapisie.clear();
-        nastepnyPoZapisie.reset();
-    }
-}
-
 const OpisRodziny& Zapis::opis(RodzinaZapisu rodzina)
 {
     static const OpisRodziny faktura{
@@ -780,8 +522,6 @@ const OpisRodziny& Zapis::opis(RodzinaZapisu rodzina)
         .originIstnienia = QStringLiteral("btnZapiszClick() Numerowanie0c"),
         .dalejPoBledzieIstnienia = true,
         .originPozycji = QStringLiteral("btnZapiszClick() Zapis pozycji faktury"),
-        .przygotuj = &Zapis::przygotujFakture,
-        .zapiszNaglowek = &Zapis::naglowekFaktury,
         .nastepnyNumer = &Zapis::numerPoFakturze,
     };
     static const OpisRodziny proforma{
@@ -792,7 +532,6 @@ const OpisRodziny& Zapis::opis(RodzinaZapisu rodzina)
         .originIstnienia = QStringLiteral("Zapisz()"),
         .originNaglowka = QStringLiteral("Zapisz()"),
         .originPoZapisie = QStringLiteral("Zapisz()"),
-        .zapiszNaglowek = &Zapis::naglowekProformy,
         .nastepnyNumer = &Zapis::numerPoProformie,
     };
     static const OpisRodziny zaliczkowa{
@@ -801,14 +540,12 @@ const OpisRodziny& Zapis::opis(RodzinaZapisu rodzina)
         .naglowki = &TForm_Engine_FireBird::Faktury_zal,
         .znakMagazynu = -1,
         .plikZaliczek = true,
-        .zapiszNaglowek = &Zapis::naglowekZaliczkowej,
     };
     static const OpisRodziny zakupowa{
         .rodzina = Rodzina::Zakupowa,
         .licznik = QStringLiteral("NR_ZAK"),
         .naglowki = &TForm_Engine_FireBird::Zakupowe,
         .znakMagazynu = +1,
-        .zapiszNaglowek = &Zapis::naglowekZakupowej,
         .nastepnyNumer = &Zapis::numerPoZakupowej,
     };
     switch (rodzina) {
@@ -824,47 +561,7 @@ const OpisRodziny& Zapis::opis(RodzinaZapisu rodzina)
     return faktura;
 }
 
-// The header row of a document stored under its own number: the stored row when there is one, else a
-// new row, for which the family's counter rises.
-void Zapis::wierszNaglowka(bool jest, const QString& kolumnaLicznika)
-{
-    if (jest && repo.ZmienNaglowek(dokument, numer))
-        return;
-    podniesLicznik(kolumnaLicznika);
-    dopisz();
-}
-
 // ---------------------------------------------------------------- invoice
-
-// The counter of the invoice's kind, and the row written: the stored invoice of this number when there
-// is one (its overwrite was allowed); else the loaded invoice, which thus takes the new number; else a
-// new row.
-void Zapis::przygotujFakture(const OpisRodziny&, bool jest)
-{
-    const QString rodzaj = o.CB_Rodzaj->currentText();
-    numeracja = RodzinaDlaOperacji(OperacjaNumeru::NowyDokument, false, rodzaj, rodzaj, false)
-                    .value_or(RodzinaNumeru{QStringLiteral("AKTUALNY_NUMER"), QString()});
-    stary.clear();
-    if (jest)
-        stary = numer;
-    else if (wczytana)
-        stary = o.wczytany_numer.isEmpty() ? numer : o.wczytany_numer;
-}
-
-void Zapis::naglowekFaktury(const OpisRodziny& r, Table*, bool)
-{
-    if (!wczytana)
-        podniesLicznik(numeracja.licznik);
-    // The stored row written over takes the document's number.
-    const bool zmieniony = !stary.isEmpty() && repo.ZmienNaglowek(dokument, stary);
-    if (!zmieniony)
-        dopisz();
-    originKroku = QStringLiteral("btnZapiszClick() Czyszczenie pozycji");
-    // A renumbered invoice takes its lines along.
-    przemianowany = zmieniony && stary != numer;
-    if (przemianowany)
-        repo.UsunPozycje(Rodzina::Faktura, stary);
-}
 
 void Zapis::numerPoFakturze(const OpisRodziny&)
 {
@@ -879,17 +576,6 @@ void Zapis::numerPoFakturze(const OpisRodziny&)
 
 // ---------------------------------------------------------------- pro forma
 
-void Zapis::naglowekProformy(const OpisRodziny& r, Table*, bool jest)
-{
-    if (!wczytana)
-        podniesLicznik(r.licznik);
-    // A stored pro forma is written over (nothing when it is gone meanwhile); a new one is added.
-    if (jest)
-        repo.ZmienNaglowek(dokument, numer);
-    else
-        dopisz();
-}
-
 void Zapis::numerPoProformie(const OpisRodziny&)
 {
     // The table shows the stored row already (see zapisz); one closed is opened with it.
@@ -900,19 +586,7 @@ void Zapis::numerPoProformie(const OpisRodziny&)
     o.flaga_wydruku = true;
 }
 
-// ---------------------------------------------------------------- advance invoice
-
-void Zapis::naglowekZaliczkowej(const OpisRodziny& r, Table*, bool jest)
-{
-    wierszNaglowka(jest, r.licznik);
-}
-
 // ---------------------------------------------------------------- purchase invoice
-
-void Zapis::naglowekZakupowej(const OpisRodziny& r, Table*, bool jest)
-{
-    wierszNaglowka(jest, r.licznik);
-}
 
 void Zapis::numerPoZakupowej(const OpisRodziny& r)
 {

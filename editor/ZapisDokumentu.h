@@ -1,9 +1,9 @@
 #pragma once
 
-// Saving the document of the "Wystaw" tab to its family's tables: the checks and look-ups, the stock
-// change, the overwrite question, the counter, the header row and the lines, and what the editor shows
-// afterwards. Everything one document writes goes into the main database in one transaction, so a
-// failure part-way leaves either the whole document or nothing of it.
+// Saving the document of the "Wystaw" tab to its family's tables: the checks and look-ups, the overwrite
+// question, the document handed to the save's command in data/, and what the editor shows afterwards.
+// Everything one document writes goes into the main database in one transaction, so a failure part-way
+// leaves either the whole document or nothing of it.
 
 #include "data/RozliczenieZaliczek.h"
 
@@ -36,9 +36,11 @@ struct PozycjaZapisu
 };
 
 // The whole save of btnZapiszClick, with its boxes and reports. True when the document was stored
-// (false when a check refused it, the user declined the overwrite or writing it failed).
+// (false when a check refused it, the user declined the overwrite or writing it failed). The checks, the
+// parties and the overwrite question are the editor's; the writing is data/ZapisEdytora's command, which
+// takes the document as a value and gives back what was stored (under which number) or why not.
 //
-// Several workstations on one server database: the save's transaction first locks the seller's
+// Several workstations on one server database: the command's transaction first locks the seller's
 // numbering row, so saves of one numbering follow one another; a save whose transaction collides with
 // another workstation's commit runs again in a new one. A new document whose proposed number another
 // workstation stored meanwhile is stored under the first free number instead, and a box says so; the

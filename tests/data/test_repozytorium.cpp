@@ -425,16 +425,17 @@ TEST_F(RepozytoriumTest, ANewDocumentMayNotTakeANumberAStoredDocumentNames)
 }
 
 // The sales tables' check counts the documents naming the number too; the header's insert takes that count
-// only in the same transaction and for the same number, and counts again otherwise.
-TEST_F(RepozytoriumTest, TheNamingCountOfTheSalesCheckServesOnlyItsOwnTransactionAndNumber)
+// only from the same save's context and for the same number, and counts again otherwise.
+TEST_F(RepozytoriumTest, TheNamingCountOfTheSalesCheckServesOnlyItsOwnSaveAndNumber)
 {
     const QString numer = QStringLiteral("11/09/2025");
     RepozytoriumDokumentow repo(db());
     const auto wstaw = [&](const QString& sprawdzony, const QString& wstawiany) {
         k7::db::TransactionGuard t(db(), k7::db::TransactionGuard::Nesting::Refuse,
                                    k7::db::Connection::Isolation::ReadCommitted);
-        EXPECT_EQ(repo.TabelaSprzedazyZNumerem(sprawdzony), QString());
-        repo.DopiszNaglowek(Dokument_(Rodzina::Faktura, wstawiany, 0));
+        KontekstZapisu k;
+        EXPECT_EQ(repo.TabelaSprzedazyZNumerem(sprawdzony, QString(), &k), QString());
+        repo.DopiszNaglowek(Dokument_(Rodzina::Faktura, wstawiany, 0), &k);
         t.commit();
     };
     const auto odmowa = [&](const std::function<void()>& zapis) {
@@ -469,9 +470,9 @@ TEST_F(RepozytoriumTest, TheNamingCountOfTheSalesCheckServesOnlyItsOwnTransactio
 }
 
 // The counter's raise checks the proposed number in the same round trip: the sales check then takes those
-// counts (its own table left out, the naming count kept for the header's insert), in that transaction and
-// for that number only; any other number, or a later transaction, is counted again.
-TEST_F(RepozytoriumTest, TheCountersRaiseChecksTheProposedNumberForItsOwnTransactionOnly)
+// counts (its own table left out, the naming count kept for the header's insert), in that save's context
+// and for that number only; any other number, or a later save, is counted again.
+TEST_F(RepozytoriumTest, TheCountersRaiseChecksTheProposedNumberForItsOwnSaveOnly)
 {
     using Izolacja = k7::db::Connection::Isolation;
     const QString proforma = QStringLiteral("21/09/2025"), nazwany = QStringLiteral("22/09/2025"),
@@ -483,37 +484,38 @@ TEST_F(RepozytoriumTest, TheCountersRaiseChecksTheProposedNumberForItsOwnTransac
         {{QStringLiteral("NR"), nazwany}});
     const int przed = licznik("AKTUALNY_NUMER");
     RepozytoriumDokumentow repo(db());
-    const auto poBlokadzie = [&](const QString& sprawdzony, const std::function<void()>& dalej) {
+    const auto poBlokadzie = [&](const QString& sprawdzony, const std::function<void(KontekstZapisu&)>& dalej) {
         k7::db::TransactionGuard t(db(), k7::db::TransactionGuard::Nesting::Refuse, Izolacja::ReadCommitted);
         repo.PrzygotujZapis({.rodzina = Rodzina::Faktura,
                              .licznik = QStringLiteral("AKTUALNY_NUMER"),
                              .podnies = true,
                              .nowy = true});
-        EXPECT_EQ(repo.ZablokujIPodniesLicznik(1, QStringLiteral("AKTUALNY_NUMER"), sprawdzony), przed);
-        EXPECT_EQ(repo.ZablokujIPodniesLicznik(-7, QStringLiteral("AKTUALNY_NUMER"), sprawdzony), -1);
-        EXPECT_EQ(repo.ZablokujIPodniesLicznik(1, QStringLiteral("AKTUALNY_NUMER"), sprawdzony), przed + 1);
-        dalej();
+        KontekstZapisu k;
+        EXPECT_EQ(repo.ZablokujIPodniesLicznik(1, QStringLiteral("AKTUALNY_NUMER"), sprawdzony, &k), przed);
+        EXPECT_EQ(repo.ZablokujIPodniesLicznik(-7, QStringLiteral("AKTUALNY_NUMER"), sprawdzony, &k), -1);
+        EXPECT_EQ(repo.ZablokujIPodniesLicznik(1, QStringLiteral("AKTUALNY_NUMER"), sprawdzony, &k), przed + 1);
+        dalej(k);
         t.rollback();
     };
-    poBlokadzie(proforma, [&] {
-        EXPECT_EQ(repo.TabelaSprzedazyZNumerem(proforma, QStringLiteral("FAKTURY")),
+    poBlokadzie(proforma, [&](KontekstZapisu& k) {
+        EXPECT_EQ(repo.TabelaSprzedazyZNumerem(proforma, QStringLiteral("FAKTURY"), &k),
                   QStringLiteral("FAKTURY_PROFORMA"));
     });
-    poBlokadzie(proforma, [&] {
-        EXPECT_EQ(repo.TabelaSprzedazyZNumerem(proforma, QStringLiteral("FAKTURY_PROFORMA")), QString());
+    poBlokadzie(proforma, [&](KontekstZapisu& k) {
+        EXPECT_EQ(repo.TabelaSprzedazyZNumerem(proforma, QStringLiteral("FAKTURY_PROFORMA"), &k), QString());
     });
     // Another number than the one the lock checked is counted.
-    poBlokadzie(wolny, [&] {
-        EXPECT_EQ(repo.TabelaSprzedazyZNumerem(proforma, QStringLiteral("FAKTURY")),
+    poBlokadzie(wolny, [&](KontekstZapisu& k) {
+        EXPECT_EQ(repo.TabelaSprzedazyZNumerem(proforma, QStringLiteral("FAKTURY"), &k),
                   QStringLiteral("FAKTURY_PROFORMA"));
     });
     // Named by a correction when the lock checked it: the header's insert refuses it.
-    poBlokadzie(nazwany, [&] {
-        EXPECT_EQ(repo.TabelaSprzedazyZNumerem(nazwany, QStringLiteral("FAKTURY")), QString());
-        EXPECT_THROW(repo.DopiszNaglowek(Dokument_(Rodzina::Faktura, nazwany, 0)), OdmowaZapisu);
+    poBlokadzie(nazwany, [&](KontekstZapisu& k) {
+        EXPECT_EQ(repo.TabelaSprzedazyZNumerem(nazwany, QStringLiteral("FAKTURY"), &k), QString());
+        EXPECT_THROW(repo.DopiszNaglowek(Dokument_(Rodzina::Faktura, nazwany, 0), &k), OdmowaZapisu);
     });
     // Free when the lock checked it, taken by a proforma before the next transaction: that one counts again.
-    poBlokadzie(wolny, [] {});
+    poBlokadzie(wolny, [](KontekstZapisu&) {});
     db().execSql(QStringLiteral("INSERT INTO FAKTURY_PROFORMA (NR_F_PROFORMA) VALUES (:NR)"),
                  {{QStringLiteral("NR"), wolny}});
     {

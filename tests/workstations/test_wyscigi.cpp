@@ -680,4 +680,120 @@ TEST_F(Wyscigi, TheNumberingGridAgainstASaveNeverLowersTheCounter)
     std::printf("numbering grid against a save: grid %d / save %d done\n", zrobione[0], zrobione[1]);
 }
 
+// A new correction saved with its counter, and a receipt or a correction note of the same invoice with its
+// own counter of the same numbering row: both must be stored, whichever starts first, the second waiting for
+// the first instead of each holding a row the other waits for until the lock timeout refuses them.
+TEST_F(Wyscigi, ANewCorrectionWithItsCounterAndAReceiptOrNoteOfItsInvoiceAreBothStored)
+{
+    const auto F = [](const QString& r) { return QStringLiteral("F/%1").arg(r); };
+    const auto licznik = [](Connection& c, const char* kolumna) {
+        return c.selectValue(QStringLiteral("SELECT COALESCE(%1, 0) FROM NUMERACJE WHERE ID_NUMERACJI = 1")
+                                 .arg(QLatin1String(kolumna)))
+            .toInt();
+    };
+    // The correction as its editor saves it: the number proposed from the counter, the counter locked first.
+    const auto korekta = [&](Connection& c, const QString& r, const Punkt& p) {
+        NumeracjaZapisu n;
+        n.idNumeracji = 1;
+        n.licznik = QStringLiteral("NRFAKTURYKOR");
+        n.wzor = c.selectValue(QStringLiteral("SELECT FORMAT FROM NUMERACJE WHERE ID_NUMERACJI = 1")).toString();
+        n.data = Dzien;
+        n.sufiks = QStringLiteral("/KOR");
+        n.widziany = licznik(c, "NRFAKTURYKOR");
+        n.sprawdz = [&](RepozytoriumDokumentow&) { p(); };
+        RepozytoriumDokumentow(c).ZapiszNumerowany(
+            Korekta(numer_faktury(n.widziany, Dzien, n.wzor) + n.sufiks, F(r), 100, 80), n);
+    };
+    struct Partner
+    {
+        const char* nazwa;
+        const char* licznik;
+        std::function<void(Connection&, const QString& r)> zapisz;
+        std::function<bool(Wyscigi&, const QString& r)> zapisany;
+    };
+    const std::vector<Partner> partnerzy{
+        {"a receipt", "NR_KP",
+         [&](Connection& c, const QString& r) {
+             WplataKP w;
+             w.numer = QStringLiteral("KP/%1").arg(r);
+             w.faktura = {F(r), Dzien, QStringLiteral("KLIENT")};
+             w.kwota = 50;
+             w.data = Dzien;
+             w.idNumeracji = QStringLiteral("1");
+             ZapiszWplateKP(c, w, false);
+         },
+         [](Wyscigi& t, const QString& r) { return t.jest("KP", "ID", QStringLiteral("KP/%1").arg(r)); }},
+        {"a correction note", "NRNOTYKOR",
+         [&](Connection& c, const QString& r) {
+             NotaKorygujaca n;
+             n.numer = QStringLiteral("NK/%1").arg(r);
+             n.faktura = {F(r), Dzien, QStringLiteral("KLIENT")};
+             n.dataWystawienia = Dzien;
+             n.trescPrzed = QStringLiteral("Klient");
+             n.trescPo = QStringLiteral("Klient sp. z o.o.");
+             n.idNumeracji = 1;
+             ZapiszNoteKorygujaca(c, n);
+         },
+         [](Wyscigi& t, const QString& r) {
+             return t.jest("FAKTURY_NOTY", "NR_NOTY", QStringLiteral("NK/%1").arg(r));
+         }},
+    };
+
+    constexpr int Rundy = 30;
+    for (const Partner& partner : partnerzy) {
+        SCOPED_TRACE(partner.nazwa);
+        QElapsedTimer czas;
+        czas.start();
+        for (int runda = 0; runda < 2 * Rundy; ++runda) {
+            const bool korektaPierwsza = runda % 2 == 0;
+            const int stol = (runda / 2) % 2;
+            const QString r = QString::number(runda);
+            SCOPED_TRACE(QStringLiteral("round %1, %2 first")
+                             .arg(runda)
+                             .arg(korektaPierwsza ? QStringLiteral("the correction") : QString::fromLatin1(partner.nazwa))
+                             .toStdString());
+            wyczysc();
+            zapisz(Sprzedaz(Rodzina::Faktura, F(r), 100));
+            const int korektyPrzed = licznik(*db, "NRFAKTURYKOR"), partneraPrzed = licznik(*db, partner.licznik);
+            const QString numerKorekty = numer_faktury(
+                korektyPrzed, Dzien,
+                db->selectValue(QStringLiteral("SELECT FORMAT FROM NUMERACJE WHERE ID_NUMERACJI = 1")).toString());
+
+            std::shared_future<QString> wynikPartnera, wynikKorekty;
+            const auto partnerNaStole = [&](int s) {
+                return desk[s]->uruchom([&](Connection& c) { partner.zapisz(c, r); }).share();
+            };
+            if (korektaPierwsza) {
+                // The correction holds its counter's row when it lets the receipt or note start, and goes
+                // on at once or after a while, by turns.
+                Punkt punkt;
+                punkt.start = [&] { wynikPartnera = partnerNaStole(1 - stol); };
+                punkt.inny = &wynikPartnera;
+                punkt.czekaj = std::chrono::milliseconds(runda % 4 < 2 ? 300 : 0);
+                wynikKorekty = desk[stol]->uruchom([&, punkt](Connection& c) { korekta(c, r, punkt); }).share();
+                wynikKorekty.wait();
+                if (!wynikPartnera.valid())
+                    wynikPartnera = partnerNaStole(1 - stol);
+            } else {
+                wynikPartnera = partnerNaStole(stol);
+                std::this_thread::sleep_for(std::chrono::milliseconds(QRandomGenerator::global()->bounded(0, 10)));
+                wynikKorekty = desk[1 - stol]->uruchom([&](Connection& c) { korekta(c, r, Punkt{}); }).share();
+            }
+            // Neither refused: no wait ran out.
+            EXPECT_EQ(wynikKorekty.get().toStdString(), "");
+            EXPECT_EQ(wynikPartnera.get().toStdString(), "");
+            EXPECT_TRUE(jest("FAKTURY_KORYG", "NR_F_KORYG", numerKorekty + QStringLiteral("/KOR")));
+            EXPECT_TRUE(partner.zapisany(*this, r));
+            // Each counter rose once, for its own document.
+            EXPECT_EQ(licznik(*db, "NRFAKTURYKOR"), korektyPrzed + 1);
+            EXPECT_GT(licznik(*db, partner.licznik), partneraPrzed);
+            EXPECT_TRUE(WskazaniaBezDokumentu(*db).empty()) << "a document names a number that is gone";
+            EXPECT_EQ(Ksiegi(*db), poOdnowie()) << "the stored figures are not those of a clean renewal";
+            if (HasFailure())
+                break;
+        }
+        std::printf("a new correction against %s: %lld ms\n", partner.nazwa, static_cast<long long>(czas.elapsed()));
+    }
+}
+
 } // namespace

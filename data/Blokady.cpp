@@ -1,0 +1,134 @@
+#include "data/Blokady.h"
+
+#include "data/RepozytoriumDokumentow.h"
+#include "data/Zaleznosci.h"
+#include "data/ZapytanieSql.h"
+#include "platform/dataset/Connection.h"
+#include "platform/dataset/EngineFailure.h"
+
+#include <QStringList>
+
+#include <map>
+#include <stdexcept>
+
+const QString& KolumnaLicznika(const QString& kolumna)
+{
+    static const QStringList liczniki{
+        QStringLiteral("AKTUALNY_NUMER"), QStringLiteral("NRFAKTURYPR"),  QStringLiteral("NRFAKTURYEXPO"),
+        QStringLiteral("NRFAKTURYZAL"),   QStringLiteral("NRFAKTURYKOR"), QStringLiteral("NRFAKTURYWEW"),
+        QStringLiteral("NRNOTYKOR"),      QStringLiteral("NR_RRFUN"),     QStringLiteral("NR_ZAK"),
+        QStringLiteral("NR_KP"),          QStringLiteral("NR_NK"),        QStringLiteral("NR_PKPIR")};
+    const int i = liczniki.indexOf(kolumna.toUpper());
+    if (i < 0)
+        throw std::invalid_argument("unknown counter column");
+    return liczniki[i];
+}
+
+QString SqlBlokadyNumeracji(k7::db::Connection& db, const QString& licznik, bool podnies, bool zNumerem)
+{
+    const QString& k = KolumnaLicznika(licznik);
+    if (!podnies)
+        return QStringLiteral("UPDATE NUMERACJE SET %1 = COALESCE(?, %1) WHERE ID_NUMERACJI = ? "
+                              "RETURNING COALESCE(%1, 0)")
+            .arg(k);
+    if (!zNumerem)
+        return QStringLiteral("UPDATE NUMERACJE SET %1 = COALESCE(%1, 0) + 1 WHERE ID_NUMERACJI = ? "
+                              "RETURNING COALESCE(OLD.%1, 0)")
+            .arg(k);
+    // The raise, then, its lock held, the number (untrimmed, then trimmed) counted in the four sales tables
+    // and among the documents naming it.
+    QStringList liczby;
+    for (Rodzina r : {Rodzina::Faktura, Rodzina::Zaliczkowa, Rodzina::Proforma, Rodzina::Eksportowa}) {
+        const TabeleRodziny& t = TabeleDokumentu(r);
+        liczby << QStringLiteral("(SELECT COUNT(*) FROM %1 WHERE %2 = :N)").arg(t.naglowki, t.kolumnaNumeru);
+    }
+    int wskazan = 0;
+    liczby << SqlLiczbyWskazan(db, &wskazan, QStringLiteral(":T"));
+    return QStringLiteral("EXECUTE BLOCK (ID TYPE OF COLUMN NUMERACJE.ID_NUMERACJI = ?, N TYPE OF COLUMN "
+                          "FAKTURY.NR_FAKTURY = ?, T TYPE OF COLUMN FAKTURY.NR_FAKTURY = ?) RETURNS (STARY "
+                          "BIGINT, L0 BIGINT, L1 BIGINT, L2 BIGINT, L3 BIGINT, L4 BIGINT) AS BEGIN "
+                          "UPDATE NUMERACJE SET %1 = COALESCE(%1, 0) + 1 WHERE ID_NUMERACJI = :ID "
+                          "RETURNING COALESCE(OLD.%1, 0) INTO :STARY; "
+                          "SELECT %2 FROM RDB$DATABASE INTO :L0, :L1, :L2, :L3, :L4; SUSPEND; END")
+        .arg(k, liczby.join(QStringLiteral(", ")));
+}
+
+bool Zablokowane::trzyma(Rodzina rodzina, const QString& numer) const
+{
+    return trzymane.contains({TabeleDokumentu(rodzina).naglowki, numer.trimmed()});
+}
+
+Zablokowane Zablokuj(k7::db::Connection& db, const Blokady& b)
+{
+    Zablokowane z;
+    if (!b.idNumeracji.isNull() && !b.licznik.isEmpty()) {
+        const bool zNumerem = b.podnies && !b.numer.isEmpty();
+        const QString sql = SqlBlokadyNumeracji(db, b.licznik, b.podnies, zNumerem);
+        const QVariantList wartosci = zNumerem   ? QVariantList{b.idNumeracji, b.numer, b.numer.trimmed()}
+                                      : b.podnies ? QVariantList{b.idNumeracji}
+                                                  : QVariantList{QVariant(), b.idNumeracji};
+        const std::optional<QVariantList> w = WierszZapytania(db, sql, wartosci, zNumerem ? 6 : 1);
+        if (w && !(*w)[0].isNull()) {
+            z.licznik = (*w)[0].toInt();
+            if (zNumerem) {
+                z.liczby.emplace();
+                for (std::size_t i = 0; i < 5; ++i)
+                    (*z.liczby)[i] = (*w)[int(i) + 1].toLongLong();
+            }
+        }
+    }
+    // (table, number) with its key column: the set gives the one order.
+    std::set<std::pair<QString, QString>> wiersze;
+    std::map<QString, QString> kolumny;
+    for (const WierszNaglowka& n : b.naglowki) {
+        const QString nr = n.numer.trimmed();
+        if (nr.isEmpty())
+            continue;
+        const TabeleRodziny& t = TabeleDokumentu(n.rodzina);
+        wiersze.emplace(t.naglowki, nr);
+        kolumny.emplace(t.naglowki, t.kolumnaNumeru);
+    }
+    // Several rows go in one round trip; a row deleted by the transaction waited for stops that block,
+    // and the rows are then taken one by one.
+    if (wiersze.size() > 1) {
+        QStringList parametry, wyniki, polecenia;
+        QVariantList wartosci;
+        int i = 0;
+        for (const auto& [tabela, nr] : wiersze) {
+            const QString& kolumna = kolumny.at(tabela);
+            parametry << QStringLiteral("K%1 TYPE OF COLUMN %2.%3 = ?").arg(i).arg(tabela, kolumna);
+            wyniki << QStringLiteral("R%1 INTEGER").arg(i);
+            polecenia << QStringLiteral("UPDATE %2 SET %3 = %3 WHERE %3 = :K%1; R%1 = ROW_COUNT;")
+                             .arg(i)
+                             .arg(tabela, kolumna);
+            wartosci << nr;
+            ++i;
+        }
+        try {
+            const std::optional<QVariantList> w = WierszZapytania(
+                db,
+                QStringLiteral("EXECUTE BLOCK (%1) RETURNS (%2) AS BEGIN %3 SUSPEND; END")
+                    .arg(parametry.join(QStringLiteral(", ")), wyniki.join(QStringLiteral(", ")),
+                         polecenia.join(QLatin1Char(' '))),
+                wartosci, i);
+            i = 0;
+            for (const auto& wiersz : wiersze)
+                if (w && (*w)[i++].toInt() > 0)
+                    z.trzymane.insert(wiersz);
+            return z;
+        } catch (const k7::db::ERowErased&) {
+        }
+    }
+    for (const auto& [tabela, nr] : wiersze) {
+        // Table and column come from the family's tables, never from input. The row written to itself is
+        // the engine's lock of a write; the count of rows it wrote says it is stored.
+        try {
+            if (db.execSql(QStringLiteral("UPDATE %2 SET %1 = %1 WHERE %1 = :NR").arg(kolumny.at(tabela), tabela),
+                           {{QStringLiteral("NR"), nr}}) > 0)
+                z.trzymane.emplace(tabela, nr);
+        } catch (const k7::db::ERowErased&) {
+            // Deleted by the transaction this one waited for: nothing is held.
+        }
+    }
+    return z;
+}

@@ -1,0 +1,331 @@
+#include "data/ZapisEdytora.h"
+
+#include "common/NumerDokumentu.h"
+#include "data/NumerySprzedazy.h"
+#include "data/RepozytoriumDokumentow.h"
+#include "data/TabelaStawek.h"
+#include "platform/dataset/Connection.h"
+#include "platform/dataset/EngineFailure.h"
+#include "platform/dataset/TransactionGuard.h"
+
+#include <QSet>
+
+using k7::db::Connection;
+
+bool KolizjaZapisuEdytora(const ZapisEdytora& z, const QString& numer, int biezacy, bool jest, bool zajetyObok)
+{
+    if (z.wczytana || z.licznik.isEmpty() || !z.widziane.contains(z.licznik))
+        return false;
+    const int znany = z.widziane.value(z.licznik);
+    const int n = LicznikZNumeru(numer, z.format);
+    // Stored meanwhile by a desk of another numbering, which the counter does not tell: the proposal only.
+    if (biezacy <= znany)
+        return zajetyObok && n == znany;
+    if (n < znany)
+        return false;
+    return n < biezacy || jest;
+}
+
+namespace {
+
+// One try of the save, in the transaction ZapiszDokumentEdytora runs; what it learns goes to `w`.
+class ProbaZapisu
+{
+public:
+    ProbaZapisu(Connection& db, RepozytoriumDokumentow& repo, const ZapisEdytora& z, WynikZapisuEdytora& w,
+                int proba, const QString& kluczZajety)
+        : db(db), repo(repo), z(z), w(w), proba(proba), kluczZajety(kluczZajety), d(z.dokument),
+          numer(z.dokument.naglowek.numer), stary(z.stary), jest(z.jest)
+    {
+    }
+    void wykonaj();
+    bool licznikZablokowany() const { return !zablokowany.isEmpty(); }
+    QString kluczWstawiany; // the number whose insert met a key, for the next try
+
+private:
+    void dokumentPod(const QString& nr)
+    {
+        d.naglowek.numer = nr;
+        d.naglowek.numerFakt = d.rodzina == Rodzina::Zakupowa ? 0 : LicznikZNumeru(nr, z.format);
+    }
+    bool zablokujLicznik(bool podnies);
+    bool numerInnejRodziny();
+    void podniesLicznik();
+    void dopisz();
+    void naglowek();
+
+    Connection& db;
+    RepozytoriumDokumentow& repo;
+    const ZapisEdytora& z;
+    WynikZapisuEdytora& w;
+    const int proba;
+    const QString& kluczZajety;
+    KontekstZapisu kontekst;
+    Dokument d;
+    QString numer, stary;
+    bool jest;
+    bool zajetyObok = false;
+    // The counter locked in this transaction (empty: none), its value before the lock and as the
+    // transaction holds it now, the value it takes (its next number), and whether the save set it.
+    QString zablokowany;
+    int licznikPrzed = -1, licznikTeraz = -1, nowyLicznik = 0;
+    bool licznikUstawiony = false;
+};
+
+// Locks the seller's numbering row first, so that saves of the same numbering on several workstations
+// follow one another, and reads the counter as it stands. A document whose number another workstation took
+// meanwhile gets the first free number from it. True when the number changed (the document is then new).
+bool ProbaZapisu::zablokujLicznik(bool podnies)
+{
+    w.numerKolizji.clear();
+    w.zajetyJako.clear();
+    if (z.idNumeracji.isNull() || z.licznik.isEmpty())
+        return false;
+    // A new sales document's number is checked by the lock's own statement (numerInnejRodziny takes it).
+    const int biezacy =
+        podnies ? repo.ZablokujIPodniesLicznik(z.idNumeracji, z.licznik,
+                                               TabeleDokumentu(d.rodzina).sprzedaz ? numer : QString(), &kontekst)
+                : repo.ZablokujLicznik(z.idNumeracji, z.licznik);
+    if (biezacy < 0)
+        return false; // no numbering row: nothing to raise
+    zablokowany = z.licznik;
+    licznikPrzed = biezacy;
+    licznikTeraz = podnies ? biezacy + 1 : biezacy;
+    nowyLicznik = biezacy + 1;
+    if (!KolizjaZapisuEdytora(z, numer, biezacy, jest, zajetyObok))
+        return false;
+    const QString podstawa = numer_faktury(LicznikZNumeru(numer, z.format), z.data, z.format);
+    if (!numer.startsWith(podstawa))
+        return false; // not a number of the pattern: stored under it, or refused by its key
+    const QString sufiks = numer.mid(podstawa.size());
+    const int wolny = WolnyLicznik(db, z.licznik, biezacy, z.data, z.format, sufiks);
+    w.numerKolizji = numer;
+    numer = numer_faktury(wolny, z.data, z.format) + sufiks;
+    nowyLicznik = wolny + 1;
+    return true;
+}
+
+// One number names one sales document, whatever its family. When a document of another family carries a
+// new document's number, it takes the first number free in every family from its own counter, with its
+// family's suffix, and true is returned; a stored document being renumbered is refused (OdmowaZapisu). A
+// document saved over its own stored row keeps its number.
+bool ProbaZapisu::numerInnejRodziny()
+{
+    const TabeleRodziny& t = TabeleDokumentu(d.rodzina);
+    if (!t.sprzedaz || jest)
+        return false;
+    const QString tabela = repo.TabelaSprzedazyZNumerem(numer, t.naglowki, &kontekst);
+    if (tabela.isEmpty())
+        return false;
+    if (z.wczytana || zablokowany.isEmpty() || !z.licznikInnejRodziny ||
+        z.licznikInnejRodziny->first != zablokowany)
+        throw OdmowaZapisu(KomunikatNumeruInnejRodziny(numer, tabela, QString()));
+    const QString& sufiks = z.licznikInnejRodziny->second;
+    const int wolny = WolnyLicznik(db, zablokowany, nowyLicznik - 1, z.data, z.format, sufiks);
+    w.numerKolizji = numer;
+    w.zajetyJako = tabela;
+    numer = numer_faktury(wolny, z.data, z.format) + sufiks;
+    nowyLicznik = wolny + 1;
+    return true;
+}
+
+// The locked counter takes its next value in the save's transaction. A seller whose scheme is missing
+// raises nothing.
+void ProbaZapisu::podniesLicznik()
+{
+    if (zablokowany.isEmpty())
+        return;
+    if (nowyLicznik != licznikTeraz)
+        repo.UstawLicznik(z.idNumeracji, zablokowany, nowyLicznik);
+    licznikTeraz = nowyLicznik;
+    licznikUstawiony = true;
+}
+
+void ProbaZapisu::dopisz()
+{
+    try {
+        repo.DopiszNaglowek(d, &kontekst);
+    } catch (const std::exception& blad) {
+        if (k7::db::engineFailureOf(blad) == k7::db::EngineFailure::KeyViolation)
+            kluczWstawiany = d.naglowek.numer;
+        throw;
+    }
+    w.dopisany = true;
+}
+
+// The header row, as the family writes it.
+void ProbaZapisu::naglowek()
+{
+    switch (d.rodzina) {
+    case Rodzina::Faktura: {
+        if (!z.wczytana)
+            podniesLicznik();
+        // The stored row written over takes the document's number.
+        const bool zmieniony = !stary.isEmpty() && repo.ZmienNaglowek(d, stary, &kontekst);
+        if (!zmieniony)
+            dopisz();
+        w.etap = EtapZapisu::Czyszczenie;
+        // A renumbered invoice takes its lines along.
+        w.przemianowany = zmieniony && stary != numer;
+        if (w.przemianowany)
+            repo.UsunPozycje(Rodzina::Faktura, stary);
+        return;
+    }
+    case Rodzina::Proforma:
+        if (!z.wczytana)
+            podniesLicznik();
+        // A stored pro forma is written over (nothing when it is gone meanwhile); a new one is added.
+        if (jest)
+            repo.ZmienNaglowek(d, numer, &kontekst);
+        else
+            dopisz();
+        return;
+    default:
+        // Stored under its own number: the stored row when there is one, else a new row, for which the
+        // family's counter rises.
+        if (jest && repo.ZmienNaglowek(d, numer, &kontekst))
+            return;
+        podniesLicznik();
+        dopisz();
+        return;
+    }
+}
+
+void ProbaZapisu::wykonaj()
+{
+    w.etap = EtapZapisu::Naglowek;
+    w.numer = numer;
+    w.poBlokadzie = w.dopisany = w.przemianowany = false;
+    // All that needs no counter comes before its lock: the statements, so that the lock is held for the
+    // writes and the commit alone.
+    const bool magazyn = z.znakMagazynu != 0;
+    const bool podnies = !jest && !z.wczytana;
+    QSet<QString> towary;
+    for (const PozycjaDokumentu& p : d.pozycje)
+        if (p.ilosc != 0 && !p.idTowaru.isEmpty())
+            towary.insert(p.idTowaru);
+    repo.PrzygotujZapis({.rodzina = d.rodzina,
+                         .licznik = z.idNumeracji.isNull() ? QString() : z.licznik,
+                         .podnies = podnies,
+                         .nowy = !jest,
+                         .zmiana = jest || !stary.isEmpty(),
+                         .magazyn = magazyn,
+                         .pozycje = int(d.pozycje.size()),
+                         .stawki = int(TabelaDokumentu(d).wiersze.size()),
+                         .towary = int(towary.size())});
+    // A later try of a number that was free: its insert may have met the key of a document a desk of
+    // another numbering stored meanwhile. A number taken so is renumbered as one taken with the counter, or
+    // else refused: nothing is written over unasked.
+    if (proba > 1 && !jest)
+        zajetyObok = repo.Istnieje(d.rodzina, numer);
+    if (proba > 1 && !jest && !zajetyObok && numer == kluczZajety)
+        throw k7::db::ELockTimeout(QStringLiteral("the key %1 is held by a transaction still running").arg(numer));
+    if (zablokujLicznik(podnies)) {
+        jest = false;
+        stary.clear();
+    } else if (zajetyObok) {
+        throw OdmowaZapisu(QStringLiteral("Inne stanowisko zapisało w międzyczasie dokument o numerze %1. Ten "
+                                          "dokument nie został zapisany: zmień jego numer albo zapisz go "
+                                          "ponownie, aby odpowiedzieć na pytanie o nadpisanie.")
+                               .arg(numer));
+    }
+    if (numerInnejRodziny())
+        stary.clear();
+    w.numer = numer;
+    w.poBlokadzie = true;
+    if (d.naglowek.numer != numer)
+        dokumentPod(numer);
+    naglowek();
+    // A raise the lock made that this save did not take goes back.
+    if (!zablokowany.isEmpty() && !licznikUstawiony && licznikTeraz != licznikPrzed)
+        repo.UstawLicznik(z.idNumeracji, zablokowany, licznikPrzed);
+    w.etap = EtapZapisu::Pozycje;
+    repo.ZapiszPozycje(d, &kontekst);
+    // The goods rows are shared by every workstation, whatever its numbering: locked last, they are held
+    // for the commit alone.
+    if (magazyn) {
+        w.etap = EtapZapisu::Magazyn;
+        w.stany = repo.ZmienMagazyn(d.pozycje, z.znakMagazynu);
+    }
+}
+
+} // namespace
+
+WynikZapisuEdytora ZapiszDokumentEdytora(Connection& db, const ZapisEdytora& z)
+{
+    RepozytoriumDokumentow repo(db);
+    WynikZapisuEdytora w;
+    // The number whose insert a try lost on its key. The engine reports a wait for a key another
+    // transaction inserted and still holds when the lock timeout runs out as that key's violation: still
+    // not stored at the next try, it is held by a save that outlasted the whole wait.
+    QString kluczZajety;
+    bool zLicznikiem = false;
+    // The rows the lists take from the committed save.
+    const auto czytajPoZapisie = [&] {
+        w.numeracja = zLicznikiem ? repo.WierszNumeracji(z.idNumeracji) : QVariantMap();
+        w.naglowek = z.naglowekDlaListy && !w.przemianowany ? repo.WierszNaglowka(z.dokument.rodzina, w.numer)
+                                                            : QVariantMap();
+        w.nastepny = w.naglowek.isEmpty() || !z.kluczNastepnego ? std::nullopt : z.kluczNastepnego(w.naglowek);
+    };
+    for (int proba = 1;; ++proba) {
+        k7::db::TransactionGuard transakcja(db, k7::db::TransactionGuard::Nesting::Refuse,
+                                            Connection::Isolation::ReadCommitted);
+        try {
+            ProbaZapisu p(db, repo, z, w, proba, kluczZajety);
+            try {
+                p.wykonaj();
+            } catch (...) {
+                if (!p.kluczWstawiany.isEmpty())
+                    kluczZajety = p.kluczWstawiany;
+                throw;
+            }
+            zLicznikiem = p.licznikZablokowany();
+            // On a database of this machine alone they cost no round trip: read here, they need no
+            // transaction of their own.
+            if (!repo.przezSerwer())
+                czytajPoZapisie();
+            transakcja.commit();
+            break;
+        } catch (const std::exception& blad) {
+            try {
+                transakcja.rollback();
+            } catch (const std::exception&) {
+            }
+            if (dynamic_cast<const OdmowaZapisu*>(&blad)) {
+                w.odmowa = QString::fromUtf8(blad.what());
+                return w;
+            }
+            const PoBledzieZapisu dalej = PoBledzieZapisuPo(blad, proba);
+            // Saves of one numbering row queue on its lock; one that lost the race to another workstation's
+            // commit, or met a number stored there meanwhile, starts again in a fresh transaction.
+            if (dalej == PoBledzieZapisu::Ponow) {
+                ++w.ponowienia;
+                continue;
+            }
+            w.blad = std::current_exception();
+            w.rodzajBledu = dalej;
+            if (dalej == PoBledzieZapisu::Blokada)
+                w.odmowa = KomunikatBlokady(db, blad);
+            else if (dalej == PoBledzieZapisu::Konflikt)
+                w.odmowa = KomunikatKonfliktu(blad, w.numer);
+            return w;
+        }
+    }
+    w.zapisany = true;
+    if (repo.przezSerwer()) {
+        // After the commit, in a read-only transaction of their own: read before it, under the counter's
+        // lock, they would keep every other workstation of the numbering waiting. Where they cannot be
+        // read, the lists are read again.
+        try {
+            k7::db::TransactionGuard odczyt(db, k7::db::TransactionGuard::Nesting::Refuse,
+                                            Connection::Isolation::ReadCommittedReadOnly);
+            czytajPoZapisie();
+            odczyt.commit();
+        } catch (const std::exception&) {
+            w.numeracja.clear();
+            w.naglowek.clear();
+            w.nastepny.reset();
+        }
+    }
+    return w;
+}
