@@ -451,10 +451,10 @@ TEST_F(Akcje, ThePaidMarkOnThePaneIsStoredAtOnceAndAConflictNamesTheInvoice)
     boxes->clear();
     znacznik->click();
     konczy.join();
+    // The deletion is waited for under the row's lock, then told as what it is.
     EXPECT_EQ(teksty(), QStringList{QStringLiteral(
-                            "Inne stanowisko zmieniło lub usunęło w międzyczasie dokument 1/05/2024 albo "
-                            "dokument z nim powiązany. Znacznik zapłaty faktury 1/05/2024 nie został "
-                            "zmieniony; odśwież listę i spróbuj ponownie.")});
+                            "Faktura 1/05/2024 już nie istnieje: została w międzyczasie usunięta na innym "
+                            "stanowisku.\nNie zapisano: znacznik zapłaty faktury 1/05/2024.")});
     EXPECT_TRUE(zaplacona().isNull()) << "nothing written over the deletion";
     EXPECT_TRUE(znacznik->isChecked()) << "the pane shows the mark as it was";
     EXPECT_EQ(e()->L_Faktury->state(), k7::db::DataSetState::Browse);

@@ -63,7 +63,7 @@ void startujISprawdz(const QString& katalog)
     EXPECT_EQ(DB.tableNames().size(), 36); // with the schema version's table and the three tables of rows per rate
     EXPECT_EQ(DB.viewNames().size(), 19);
     EXPECT_EQ(DB.selectValue(QStringLiteral("SELECT COUNT(*) FROM NUMERACJE")).toInt(), 1);
-    EXPECT_EQ(okno->Engine->DB2->tableNames().size(), 5);
+    EXPECT_EQ(okno->Engine->DB2->tableNames().size(), 6); // with the goods issue's working lines
     EXPECT_EQ(k7::IniFile(katalog + QStringLiteral("/Kalvento7.ini"))
                   .readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 0),
               AktualnaWersjaBazy);
