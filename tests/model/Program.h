@@ -512,9 +512,14 @@ public:
         m_boxes.clear();
         if (!otworzOkno())
             return blad;
-        if (raport.Linie().isEmpty() ||
-            raport.Linie().last() != QStringLiteral("Import bazy danych zakończony powodzeniem!"))
-            return "the import did not end in success: " + raport.Linie().join(QLatin1Char('\n')).toStdString();
+        // Figures the old data stated other than its lines give are renewed and listed: the run then ends
+        // with warnings.
+        const std::set<std::string> model = zmienioneImportem(s, a);
+        const QString koniec = model.empty() ? QStringLiteral("Import bazy danych zakończony powodzeniem!")
+                                             : QStringLiteral("Import bazy danych zakończony z ostrzeżeniami!");
+        if (raport.Linie().isEmpty() || raport.Linie().last() != koniec)
+            return "the import did not end with \"" + koniec.toStdString() +
+                   "\": " + raport.Linie().join(QLatin1Char('\n')).toStdString();
         db().execSql(QStringLiteral("DELETE FROM SPRZEDAWCY"));
         db().execSql(QStringLiteral("DELETE FROM KONTRAHENCI"));
         strony();
@@ -535,7 +540,6 @@ public:
                 if (const QStringList k = w.split(QLatin1Char('\t')); k.size() == 5 && k[0] != QLatin1String("Numer"))
                     lista.insert(nazwaModelu(k[0]));
         }
-        const std::set<std::string> model = zmienioneImportem(s, a);
         std::string t;
         for (const std::string& x : lista)
             t += " " + x;
