@@ -704,19 +704,47 @@ public:
                 return odmowa(przyjeta, !jest("KP", "ID", a.cel), "the deletion of a receipt", true);
             case Co::Nota: {
                 wejscia::PrzebiegNoty p;
-                const auto nr = wejscia::NowaNota(*m_okno, m_boxes, numer(a.cel), QStringLiteral("Nabywca: Klient"),
-                                                  trescNoty(a.nowy), p);
+                const QString faktura = numer(a.cel);
+                // The desk's own deletion of the invoice and its new one under the freed number.
+                std::string wTymCzasie;
+                const auto zastap = [&] {
+                    wejscia::UsunFakture(*m_okno, m_boxes, faktura);
+                    if (jest("FAKTURY", "NR_FAKTURY", a.cel))
+                        wTymCzasie = "the deletion of " + a.cel + " under an open note was refused: " + skrzynki();
+                    else if (!wejscia::ZapiszFakture(*m_okno, faktura, data(a.faktura.dzien), a.faktura.odBrutto,
+                                                     QString::fromStdString(a.faktura.waluta.kod),
+                                                     a.faktura.kurs / 10000.0, linie(a.faktura.linie)))
+                        wTymCzasie = "the invoice issued anew as " + faktura.toStdString() +
+                                     " was not stored: " + skrzynki();
+                    else
+                        nadajNumer(a.inna, faktura);
+                    m_boxes.clear(); // the boxes "Zapisz" shows are told apart from the deletion's
+                };
+                const auto nr = wejscia::NowaNota(*m_okno, m_boxes, faktura, QStringLiteral("Nabywca: Klient"),
+                                                  trescNoty(a.nowy), p, a.inna.empty() ? std::function<void()>() : zastap);
                 if (p.proponowany.isEmpty())
                     return "the note of " + a.cel + " was not started: " + skrzynki();
-                const Nota& n = s.noty.back();
-                if (p.proponowany != numerNoty(n.nr))
+                const int nastepny = przyjeta ? s.noty.back().nr : int(s.noty.size()) + 1;
+                if (p.proponowany != numerNoty(nastepny))
                     return "the note window proposed " + p.proponowany.toStdString() + ", the counter's next is " +
-                           numerNoty(n.nr).toStdString();
+                           numerNoty(nastepny).toStdString();
+                if (!wTymCzasie.empty())
+                    return wTymCzasie;
                 for (const auto& odczyt : p.odczyty)
                     if (std::string r = porownajNoty(s, odczyt, "before \"Zapisz\"", a.nowy); !r.empty())
                         return r;
-                if (!nr)
+                if (!przyjeta) {
+                    // Refused with a box naming the number, nothing stored.
+                    const QString tekst = QStringLiteral("Numer %1 należy teraz do innej faktury").arg(faktura);
+                    if (nr)
+                        return "the note of " + a.cel + " was stored as " + nr->toStdString() + " though " +
+                               faktura.toStdString() + " belongs to " + a.inna + " now";
+                    if (!QString::fromStdString(skrzynki()).contains(tekst))
+                        return "the refused note of " + a.cel + " showed no box \"" + tekst.toStdString() +
+                               " …\": " + skrzynki();
+                } else if (!nr) {
                     return "the note was not stored: " + skrzynki();
+                }
                 return porownajNoty(s, wejscia::ListaNot(*m_okno), "after \"Zapisz\"");
             }
             case Co::Aktualizacja:

@@ -41,7 +41,8 @@ enum class Co {
     Wydanie,                 // a packing list printed for some of an invoice's lines: they are issued
     Import, // old data imported into the empty database: invoices and corrections, some headers not their lines'
     Odznacz, // the paid mark unticked by hand on the register's pane
-    Nota,    // a correction note typed for an invoice, the notes list turned to and refreshed before "Zapisz"
+    Nota,    // a correction note typed for an invoice, the notes list turned to and refreshed before "Zapisz";
+             // with `inna`, the invoice is deleted meanwhile and `faktura` issued under its freed number
 };
 constexpr int LiczbaRodzajow = 26;
 
@@ -65,7 +66,7 @@ struct Akcja
     std::vector<Linia> linie{};
     int dzien = 1;
     Grosze kwota = 0;
-    std::string inna{}; // Co::WplataPrzenies: the invoice it moves to
+    std::string inna{}; // Co::WplataPrzenies: the invoice it moves to; Co::Nota: the invoice issued anew
     std::vector<int> pozycje{}; // Co::Wydanie: the positions of the lines issued
     // Co::Import: the old data's invoices and corrections (each with its lines), and what the old program
     // stated in a document's header over what its lines give (net and VAT added, the gross their sum).
@@ -127,6 +128,9 @@ inline std::string opis(const Akcja& a)
         break;
     case Co::Nota:
         o << " " << a.nowy << " faktury " << a.cel;
+        if (!a.inna.empty())
+            o << ", przed zapisem usunięta i wystawiona pod jej numerem jako " << a.inna << " dnia "
+              << a.faktura.dzien << walutaTekst(a.faktura) << " " << linieTekst(a.faktura.linie);
         break;
     case Co::WplataPrzenies:
         o << " " << a.nowy << " z " << a.cel << " na " << a.inna << " " << kwotaTekst(a.kwota);
@@ -246,7 +250,7 @@ inline bool wykonalna(Stan& s, const Akcja& a)
         return z && z->koncowa;
     }
     case Co::Nota:
-        return s.faktura(a.cel) != nullptr;
+        return s.faktura(a.cel) && (a.inna.empty() || !s.blokada(*s.faktura(a.cel)).usuniecie);
     case Co::Zaplac:
         return s.faktura(a.cel) && !s.faktura(a.cel)->zaplacona;
     case Co::Odznacz:
@@ -282,7 +286,8 @@ inline std::string ostatniaZaliczka(const Stan& s, const std::string& lancuch)
     return s.lancuch(lancuch).back()->id;
 }
 
-// Applies a feasible action; false when the program must refuse it (the state is then unchanged).
+// Applies a feasible action; false when the program must refuse it (the state is then unchanged, but for
+// what the desk did meanwhile: a note's invoice deleted and issued anew).
 inline bool zastosuj(Stan& s, const Akcja& a)
 {
     switch (a.co) {
@@ -324,6 +329,14 @@ inline bool zastosuj(Stan& s, const Akcja& a)
         s.usunWplate(a.cel);
         return true;
     case Co::Nota:
+        if (!a.inna.empty()) {
+            // Its number belongs to another invoice now, whatever its figures: the note is refused.
+            s.usunFaktureZListy(a.cel);
+            Faktura f = a.faktura;
+            f.id = a.inna;
+            s.dodajFakture(f);
+            return false;
+        }
         // Its figures are the invoice's: only the note and its counter's next number.
         s.noty.push_back({a.nowy, a.cel, int(s.noty.size()) + 1});
         return true;
@@ -540,6 +553,20 @@ public:
                     continue;
                 a.cel = wybierz(fs);
                 a.nowy = "N" + std::to_string(noty + 1);
+                // Now and then the desk deletes the invoice while the note is typed and issues another under
+                // the freed number: with the same figures, or other lines.
+                if (!s.blokada(*s.faktura(a.cel)).usuniecie && los(0, 2) == 0) {
+                    const Faktura& f = *s.faktura(a.cel);
+                    a.inna = "F" + std::to_string(++faktur);
+                    a.faktura = faktura();
+                    if (los(0, 1) == 0) {
+                        a.faktura.dzien = f.dzien;
+                        a.faktura.odBrutto = f.odBrutto;
+                        a.faktura.waluta = f.waluta;
+                        a.faktura.kurs = f.kurs;
+                        a.faktura.linie = f.linie;
+                    }
+                }
                 break;
             case Co::Wplata: {
                 // A receipt is in the invoice's currency, a foreign one as well.
@@ -699,7 +726,7 @@ public:
                 ++korekt;
             if (a.co == Co::Wplata)
                 ++wplat;
-            if (a.co == Co::Nota)
+            if (a.co == Co::Nota && a.inna.empty())
                 ++noty;
             w.push_back(a);
         }

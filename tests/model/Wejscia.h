@@ -51,6 +51,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -504,11 +505,12 @@ struct PrzebiegNoty
 
 // A new correction note of the stored invoice, started by the basic list's "Nota korygująca" on its row:
 // the text as it reads typed, the notes list turned to and read again, the text as it should read typed,
-// the list turned away from and back to, then "Zapisz". The stored number when it was stored; a note not
-// stored is dropped as a person closes the window without saving.
+// the list turned away from and back to, `wTymCzasie` (what the desk does while the window stays open), then
+// "Zapisz". The stored number when it was stored; a note not stored is dropped as a person closes the window
+// without saving.
 inline std::optional<QString> NowaNota(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes,
                                        const QString& faktura, const QString& przed, const QString& po,
-                                       PrzebiegNoty& p)
+                                       PrzebiegNoty& p, const std::function<void()>& wTymCzasie = {})
 {
     TForm_Engine_FireBird& e = *o.Engine;
     TTabFaktury& t = WierszRejestru(o, 0, *e.L_Faktury, "NR_FAKTURY", faktura);
@@ -526,6 +528,8 @@ inline std::optional<QString> NowaNota(TForm_MainFaktury& o, k7::ScriptedMessage
     n.DBMemo1->setPlainText(po);
     PodzakladkaRejestru(o, 0);
     p.odczyty.push_back(ListaNot(o));
+    if (wTymCzasie)
+        wTymCzasie();
     if (!n.btnZapiszClick()) {
         boxes.setDefaultAnswer(k7::MessageButton::No);
         n.close();

@@ -12,8 +12,9 @@ namespace {
 
 // Seeds whose sequences together hold every kind of action (checked below); 310 upgrades the previous
 // release's corrections (of an advance, a further one of an invoice), works on them after, and saves a
-// correction of a settled chain's advance again.
-constexpr std::uint64_t Ziarna[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 28, 35, 60, 64, 310};
+// correction of a settled chain's advance again; 17 deletes a note's invoice while the note is typed and issues
+// it anew under its number with equal figures (2 with other lines).
+constexpr std::uint64_t Ziarna[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 28, 35, 60, 64, 310};
 // Chains go deep enough for the faults of what builds on what to show (they show far less often in short
 // sequences).
 constexpr int Dlugosc = 24;
@@ -252,16 +253,22 @@ TEST(ModelSekwencje, TheFixedSeedsHoldEveryKindOfActionAndReplayAlike)
 {
     std::set<model::Co> rodzaje;
     std::set<std::string> waluty;
+    std::set<bool> ponowneRowne; // a note's invoice issued anew under its number: with equal figures or not
     for (std::uint64_t z : Ziarna) {
         const auto s = model::Generator(z).sekwencja(Dlugosc);
         EXPECT_EQ(model::opis(s), model::opis(model::Generator(z).sekwencja(Dlugosc))) << "seed " << z;
+        model::Stan stan;
         for (const model::Akcja& a : s) {
             rodzaje.insert(a.co);
             if (a.co == model::Co::Faktura || (a.co == model::Co::Zaliczka && a.cel.empty()))
                 waluty.insert(a.faktura.waluta.kod);
+            if (a.co == model::Co::Nota && !a.inna.empty())
+                ponowneRowne.insert(model::Stan::takieSame(stan.faktura(a.cel)->linie, a.faktura.linie));
+            model::zastosuj(stan, a);
         }
     }
     EXPECT_EQ(int(rodzaje.size()), model::LiczbaRodzajow);
+    EXPECT_EQ(ponowneRowne.size(), 2u) << "a note's invoice issued anew with equal figures and with others";
     EXPECT_EQ(waluty.size(), model::waluty().size()) << "every currency of the table, that of 100 units too";
 }
 
