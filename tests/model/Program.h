@@ -720,8 +720,9 @@ public:
                         nadajNumer(a.inna, faktura);
                     m_boxes.clear(); // the boxes "Zapisz" shows are told apart from the deletion's
                 };
-                const auto nr = wejscia::NowaNota(*m_okno, m_boxes, faktura, QStringLiteral("Nabywca: Klient"),
-                                                  trescNoty(a.nowy), p, a.inna.empty() ? std::function<void()>() : zastap);
+                const auto nr =
+                    wejscia::NowaNota(*m_okno, m_boxes, faktura, QStringLiteral("Nabywca: Klient"), trescNoty(a.nowy),
+                                      p, a.inna.empty() ? std::function<void()>() : zastap);
                 if (p.proponowany.isEmpty())
                     return "the note of " + a.cel + " was not started: " + skrzynki();
                 const int nastepny = przyjeta ? s.noty.back().nr : int(s.noty.size()) + 1;

@@ -130,7 +130,8 @@ inline std::string opis(const Akcja& a)
         o << " " << a.nowy << " faktury " << a.cel;
         if (!a.inna.empty())
             o << ", przed zapisem usunięta i wystawiona pod jej numerem jako " << a.inna << " dnia "
-              << a.faktura.dzien << walutaTekst(a.faktura) << " " << linieTekst(a.faktura.linie);
+              << a.faktura.dzien << (a.faktura.odBrutto ? " od brutto" : " od netto") << walutaTekst(a.faktura)
+              << " " << linieTekst(a.faktura.linie);
         break;
     case Co::WplataPrzenies:
         o << " " << a.nowy << " z " << a.cel << " na " << a.inna << " " << kwotaTekst(a.kwota);
