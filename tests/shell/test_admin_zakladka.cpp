@@ -61,6 +61,24 @@ QImage Obraz(int w, int h)
     return i;
 }
 
+// Opens the counter cell of the grid's row `wiersz` (1-based) for typing as a person does (F2), its text
+// selected; none when no editor opened.
+QLineEdit* OtworzLicznik(k7::DataGrid* g, int wiersz)
+{
+    g->setFocus();
+    g->setCurrentIndex(g->model()->index(wiersz - 1, g->columnOfField(QStringLiteral("AKTUALNY_NUMER"))));
+    QTest::keyClick(g, Qt::Key_F2);
+    if (!g->editorOpen())
+        return nullptr;
+    QLineEdit* edytor = nullptr;
+    for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            edytor = e;
+    if (edytor)
+        QTest::keyClick(edytor, Qt::Key_A, Qt::ControlModifier);
+    return edytor;
+}
+
 } // namespace
 
 TEST_F(Administracja, ANumberingRowIsAddedAndRemoved)
@@ -135,18 +153,8 @@ TEST_F(Administracja, ACounterTypedInTheGridKeepsAnotherDesksCounterOfTheRow)
         t->refresh();
         ASSERT_TRUE(t->locate(QStringLiteral("ID_NUMERACJI"), 1));
         const int wiersz = t->recNo();
-        const QModelIndex komorka =
-            g->model()->index(wiersz - 1, g->columnOfField(QStringLiteral("AKTUALNY_NUMER")));
-        g->setFocus();
-        g->setCurrentIndex(komorka);
-        QTest::keyClick(g, Qt::Key_F2);
-        ASSERT_TRUE(g->editorOpen());
-        QLineEdit* edytor = nullptr;
-        for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
-            if (e->isVisible())
-                edytor = e;
+        QLineEdit* edytor = OtworzLicznik(g, wiersz);
         ASSERT_NE(edytor, nullptr);
-        QTest::keyClick(edytor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(edytor, QString::number(p.licznik));
 
         k7test::InneStanowisko inny(
@@ -203,18 +211,8 @@ TEST_F(Administracja, NumberingCountersOnlyGoForwardUnlessTheUserSaysSo)
     };
     // Types into the row's counter cell as a person does and confirms it with Enter.
     const auto wpisz = [&](int wartosc) {
-        const QModelIndex komorka =
-            g->model()->index(t->recNo() - 1, g->columnOfField(QStringLiteral("AKTUALNY_NUMER")));
-        g->setFocus();
-        g->setCurrentIndex(komorka);
-        QTest::keyClick(g, Qt::Key_F2);
-        ASSERT_TRUE(g->editorOpen());
-        QLineEdit* edytor = nullptr;
-        for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
-            if (e->isVisible())
-                edytor = e;
+        QLineEdit* edytor = OtworzLicznik(g, t->recNo());
         ASSERT_NE(edytor, nullptr);
-        QTest::keyClick(edytor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(edytor, QString::number(wartosc));
         QTest::keyClick(edytor, Qt::Key_Return);
     };

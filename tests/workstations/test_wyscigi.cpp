@@ -194,6 +194,19 @@ Dokument Korekta(const QString& nr, const QString& korygowana, double przed, dou
     return d;
 }
 
+// The correction note NK/`r` of invoice F/`r` as its window types it, numbered from the seller's row.
+NotaKorygujaca NotaFaktury(const QString& r)
+{
+    NotaKorygujaca n;
+    n.numer = QStringLiteral("NK/%1").arg(r);
+    n.faktura = {QStringLiteral("F/%1").arg(r), Dzien, QStringLiteral("KLIENT"), {}};
+    n.dataWystawienia = Dzien;
+    n.trescPrzed = QStringLiteral("Klient");
+    n.trescPo = QStringLiteral("Klient sp. z o.o.");
+    n.idNumeracji = 1;
+    return n;
+}
+
 // The save of a new document as the editors do it (no counter: every round types its own numbers),
 // stopping at `punkt` inside its transaction. A correction checks its corrected document first, as its
 // window does: what another desk does after that check is the save's own to find.
@@ -390,7 +403,7 @@ TEST_F(Wyscigi, TwoDesksOnOneChainNeverBothWinAndLeaveTheBooksAsARenewalStatesTh
           [&](Connection& db, const QString& r, const Punkt&) {
               WplataKP w;
               w.numer = QStringLiteral("KP/%1").arg(r);
-              w.faktura = {F(r), Dzien, QStringLiteral("KLIENT")};
+              w.faktura = {F(r), Dzien, QStringLiteral("KLIENT"), {}};
               w.kwota = 50;
               w.data = Dzien;
               w.idNumeracji = QStringLiteral("1");
@@ -405,16 +418,7 @@ TEST_F(Wyscigi, TwoDesksOnOneChainNeverBothWinAndLeaveTheBooksAsARenewalStatesTh
         {"an invoice deleted while its correction note is saved",
          [&](Wyscigi& t, const QString& r) { t.zapisz(Sprzedaz(Rodzina::Faktura, F(r), 100)); },
          {[&](Connection& db, const QString& r, const Punkt&) { Usun(db, Rodzina::Faktura, F(r)); },
-          [&](Connection& db, const QString& r, const Punkt&) {
-              NotaKorygujaca n;
-              n.numer = QStringLiteral("NK/%1").arg(r);
-              n.faktura = {F(r), Dzien, QStringLiteral("KLIENT")};
-              n.dataWystawienia = Dzien;
-              n.trescPrzed = QStringLiteral("Klient");
-              n.trescPo = QStringLiteral("Klient sp. z o.o.");
-              n.idNumeracji = 1;
-              ZapiszNoteKorygujaca(db, n);
-          }},
+          [&](Connection& db, const QString& r, const Punkt&) { ZapiszNoteKorygujaca(db, NotaFaktury(r)); }},
          {false, false},
          [&](Wyscigi& t, const QString& r) {
              return !t.jest("FAKTURY", "NR_FAKTURY", F(r)) &&
@@ -716,7 +720,7 @@ TEST_F(Wyscigi, ANewCorrectionWithItsCounterAndAReceiptOrNoteOfItsInvoiceAreBoth
          [&](Connection& c, const QString& r) {
              WplataKP w;
              w.numer = QStringLiteral("KP/%1").arg(r);
-             w.faktura = {F(r), Dzien, QStringLiteral("KLIENT")};
+             w.faktura = {F(r), Dzien, QStringLiteral("KLIENT"), {}};
              w.kwota = 50;
              w.data = Dzien;
              w.idNumeracji = QStringLiteral("1");
@@ -724,16 +728,7 @@ TEST_F(Wyscigi, ANewCorrectionWithItsCounterAndAReceiptOrNoteOfItsInvoiceAreBoth
          },
          [](Wyscigi& t, const QString& r) { return t.jest("KP", "ID", QStringLiteral("KP/%1").arg(r)); }},
         {"a correction note", "NRNOTYKOR",
-         [&](Connection& c, const QString& r) {
-             NotaKorygujaca n;
-             n.numer = QStringLiteral("NK/%1").arg(r);
-             n.faktura = {F(r), Dzien, QStringLiteral("KLIENT")};
-             n.dataWystawienia = Dzien;
-             n.trescPrzed = QStringLiteral("Klient");
-             n.trescPo = QStringLiteral("Klient sp. z o.o.");
-             n.idNumeracji = 1;
-             ZapiszNoteKorygujaca(c, n);
-         },
+         [&](Connection& c, const QString& r) { ZapiszNoteKorygujaca(c, NotaFaktury(r)); },
          [](Wyscigi& t, const QString& r) {
              return t.jest("FAKTURY_NOTY", "NR_NOTY", QStringLiteral("NK/%1").arg(r));
          }},
