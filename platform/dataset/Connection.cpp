@@ -680,7 +680,9 @@ void Connection::raiseStatus(const QString& context, const void* statusVector) c
     checkLinkLoss(message);
     if (status[0] == isc_arg_gds && status[1] == isc_lock_timeout)
         throw ELockTimeout(message);
-    if (isErasedRecord(status))
+    // A write that waited for a transaction deleting its row finds no record once that one commits: the
+    // engine says so either way.
+    if (isErasedRecord(status) || (status[0] == isc_arg_gds && status[1] == isc_no_cur_rec))
         throw ERowErased(message);
     if (isRowConflictStatus(status))
         throw ERowConflict(message);
