@@ -6,7 +6,13 @@
 // The save begins by confirming the lines (discounts and totals computed again); that step is also
 // timed alone, and store_ms is the save without it.
 //
-//   bench_save [--n N] [--rounds R] [--dir DIR]
+//   bench_save [--n N] [--rounds R] [--korekty K] [--dir DIR]
+//
+// Each round runs both sides one after the other, in turns which goes first. Most of a save's time is its
+// commit, whose page writes wait for the disk, so a round's two times share the machine's moment: the
+// ratios are the medians of the rounds' own ratios, over R rounds (101) of invoices. Every correction
+// renews its invoice's chain, which each round lengthens, so the corrections take K rounds (21) of their
+// own: more of them would measure a longer chain, not a steadier figure.
 //
 // Prints one "key value" line per figure, times in milliseconds (medians of the rounds); "ratio_store"
 // (the save without the confirmation, divided by the raw inserts) and "ratio" (the whole save divided by
@@ -220,6 +226,31 @@ double mediana(std::vector<double> v)
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
+// The median of the rounds' ratios, each round's program time over its raw time: a moment of load on the
+// machine slows both sides of a round alike, where medians taken apart may come from different moments.
+double medianaIlorazow(const std::vector<double>& program, const std::vector<double>& surowe)
+{
+    std::vector<double> ilorazy;
+    for (std::size_t i = 0; i < program.size() && i < surowe.size(); ++i)
+        if (surowe[i] > 0)
+            ilorazy.push_back(program[i] / surowe[i]);
+    return ilorazy.empty() ? 0.0 : mediana(ilorazy);
+}
+
+// One round of both sides, the program's first in even rounds and the raw one's first in odd ones: what a
+// writer leaves to the next (a table's pages full, so that the next one allocates and writes new ones at
+// its commit; a cache warmed) falls on both sides alike.
+template <typename Program, typename Surowy> void naprzemian(int runda, Program program, Surowy surowy)
+{
+    if (runda % 2 == 0) {
+        program(runda);
+        surowy(runda);
+    } else {
+        surowy(runda);
+        program(runda);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -227,9 +258,11 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const bench::Args argumenty = bench::parseArgs(100, 1, {{QStringLiteral("rounds"), 21}});
+    const bench::Args argumenty =
+        bench::parseArgs(100, 1, {{QStringLiteral("rounds"), 101}, {QStringLiteral("korekty"), 21}});
     const int n = argumenty.n;
     const int rundy = std::max(1, argumenty.options.at(QStringLiteral("rounds")));
+    const int rundyKorekt = std::max(1, argumenty.options.at(QStringLiteral("korekty")));
     const QString katalog = argumenty.dir;
     UstawKatalogProgramu(katalog);
     przygotuj(katalog);
@@ -261,8 +294,7 @@ int main(int argc, char** argv)
     std::vector<double> program, potwierdzenie, surowy;
     QString pierwsza; // the first invoice saved, which the corrections correct
     QElapsedTimer t;
-    // Round 0 warms both paths up (first statements, caches) and is not counted.
-    for (int r = 0; r <= rundy; ++r) {
+    const auto zapisProgramu = [&](int r) {
         Zakladka<TTabWystaw>(*okno).flaga_wydruku = false;
         // The counter's next number in the scheme "#N/#MM/#YYYY", as the save requires (the raw inserts
         // raise the counter too).
@@ -281,12 +313,16 @@ int main(int argc, char** argv)
         Zakladka<TTabWystaw>(*okno).btnZapiszClick(Zakladka<TTabWystaw>(*okno).btnZapisz);
         if (r > 0)
             program.push_back(t.nsecsElapsed() / 1e6);
-
+    };
+    const auto zapisSurowyRundy = [&](int r) {
         t.start();
         zapisSurowy(*e.DB, QStringLiteral("R%1").arg(r + 1), n);
         if (r > 0)
             surowy.push_back(t.nsecsElapsed() / 1e6);
-    }
+    };
+    // Round 0 warms both paths up (first statements, caches) and is not counted.
+    for (int r = 0; r <= rundy; ++r)
+        naprzemian(r, zapisProgramu, zapisSurowyRundy);
     const QVariant zapisane = e.DB->selectValue(
         QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY NOT STARTING WITH 'R'"));
     int bledy = 0;
@@ -302,7 +338,7 @@ int main(int argc, char** argv)
     // The corrective invoice of the first saved invoice, N lines, one line changed.
     TForm_Faktury_Koryg korekta(nullptr, &e);
     std::vector<double> korektaProgram, korektaSurowy;
-    for (int r = 0; r <= rundy; ++r) {
+    const auto korektaProgramu = [&](int r) {
         if (!korekta.NowaFakturaKoryg(pierwsza))
             bench::fail(QStringLiteral("the correction could not start"));
         korekta.L_poz_kor->first();
@@ -317,32 +353,40 @@ int main(int argc, char** argv)
         if (!zapisana)
             bench::fail(QStringLiteral("the correction was not stored: %1")
                             .arg(odpowiedzi.texts().join(QStringLiteral(" | "))));
+    };
+    const auto korektaSurowaRundy = [&](int r) {
         t.start();
         korektaSurowa(*e.DB, QStringLiteral("KR%1").arg(r + 1), pierwsza, n);
         if (r > 0)
             korektaSurowy.push_back(t.nsecsElapsed() / 1e6);
-    }
+    };
+    for (int r = 0; r <= rundyKorekt; ++r)
+        naprzemian(r, korektaProgramu, korektaSurowaRundy);
     const QVariant linieKorekt = e.DB->selectValue(
         QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE_KORYG WHERE NR_F_KORYG STARTING WITH 'K' "
                        "AND NR_F_KORYG NOT STARTING WITH 'KR'"));
-    if (linieKorekt.toInt() != n * (rundy + 1))
+    if (linieKorekt.toInt() != n * (rundyKorekt + 1))
         bench::fail(QStringLiteral("the corrections did not store every line (%1 of %2)")
                         .arg(linieKorekt.toInt())
-                        .arg(n * (rundy + 1)));
+                        .arg(n * (rundyKorekt + 1)));
 
+    std::vector<double> bezPotwierdzenia;
+    for (std::size_t i = 0; i < program.size(); ++i)
+        bezPotwierdzenia.push_back(program[i] - potwierdzenie[i]);
     const double p = mediana(program), c = mediana(potwierdzenie), s = mediana(surowy);
     const double kp = mediana(korektaProgram), ks = mediana(korektaSurowy);
     std::printf("lines %d\n", n);
     std::printf("rounds %d\n", rundy);
+    std::printf("korekta_rounds %d\n", rundyKorekt);
     std::printf("confirm_ms %.2f\n", c);
     std::printf("save_ms %.2f\n", p);
-    std::printf("store_ms %.2f\n", p - c);
+    std::printf("store_ms %.2f\n", mediana(bezPotwierdzenia));
     std::printf("raw_ms %.2f\n", s);
     std::printf("korekta_save_ms %.2f\n", kp);
     std::printf("korekta_raw_ms %.2f\n", ks);
-    std::printf("ratio_korekta %.2f\n", ks > 0 ? kp / ks : 0.0);
-    std::printf("ratio_store %.2f\n", s > 0 ? (p - c) / s : 0.0);
-    std::printf("ratio %.2f\n", s > 0 ? p / s : 0.0);
+    std::printf("ratio_korekta %.2f\n", medianaIlorazow(korektaProgram, korektaSurowy));
+    std::printf("ratio_store %.2f\n", medianaIlorazow(bezPotwierdzenia, surowy));
+    std::printf("ratio %.2f\n", medianaIlorazow(program, surowy));
 
     okno->close();
     okno.reset();
