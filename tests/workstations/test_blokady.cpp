@@ -166,9 +166,8 @@ TEST_F(StanowiskoUtknelo, EveryWriteWaitsTheLockTimeoutOnceSaysWhatWasNotDoneAnd
              wpisane = wydanie->result() != QDialog::Accepted && zaznaczone() == 2;
          },
          {},
-         "Specyfikacja została wydrukowana, ale towary nie zostały oznaczone jako wydane; spróbuj ponownie "
-         "za "
-         "chwilę.",
+         "Specyfikacja nie została wydrukowana, a towary nie zostały oznaczone jako wydane; spróbuj "
+         "ponownie za chwilę.",
          "SELECT COUNT(*) FROM WYST_POZYCJE WHERE WYDANO = 1",
          "0",
          "2"},
