@@ -191,8 +191,8 @@ void CofnijWydane(k7::db::Connection& db, const WskazanaFaktura& f, const QMap<i
                             {QStringLiteral("NR"), f.numer},
                             {QStringLiteral("LP"), it.key()}});
         },
-        QStringLiteral("Specyfikacja nie została wydrukowana, ale jej towary pozostały oznaczone jako wydane; "
-                       "odznacz je w oknie wydania i spróbuj ponownie."),
+        QStringLiteral("Towary pozostały oznaczone jako wydane; drukuj ponownie, a wydrukują się bez "
+                       "ponownego oznaczania."),
         false, f.numer);
 }
 

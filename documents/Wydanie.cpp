@@ -396,16 +396,24 @@ void TForm_Wydanie::btnDrukujClick()
     m_raport.reset();
 
     if (!wydrukowano) {
+        QString tekst =
+            QStringLiteral("Specyfikacja nie została wydrukowana; towary nie zostały oznaczone jako wydane.\n") +
+            blad;
         try {
             CofnijWydane(*e.DB, m_faktura, oznaczone);
         } catch (const std::exception& x) {
-            ObslugaWyjatku(this, QStringLiteral("btnDrukujClick()"), x, true);
+            // They stay issued by this dialog: the next print prints them again without marking them.
+            for (auto it = oznaczone.cbegin(); it != oznaczone.cend(); ++it)
+                m_wydaneWczesniej << it.key();
+            const auto* odmowa = dynamic_cast<const OdmowaZapisu*>(&x);
+            if (!odmowa) {
+                ObslugaWyjatku(this, QStringLiteral("btnDrukujClick()"), x, true);
+                return;
+            }
+            tekst = QStringLiteral("Specyfikacja nie została wydrukowana: ") + blad + QLatin1Char('\n') +
+                    odmowa->tekst;
         }
-        k7::messageBox(QStringLiteral("Uwaga"),
-                       QStringLiteral("Specyfikacja nie została wydrukowana; towary nie zostały oznaczone jako "
-                                      "wydane.\n") +
-                           blad,
-                       k7::MessageIcon::Warning, k7::MessageButton::Ok);
+        k7::messageBox(QStringLiteral("Uwaga"), tekst, k7::MessageIcon::Warning, k7::MessageButton::Ok);
         return;
     }
     if (!blad.isEmpty())
