@@ -37,6 +37,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QToolButton>
 
 #include <chrono>
 #include <thread>
@@ -507,16 +508,20 @@ TEST_F(Akcje, ThePurchasesPaidMarkIsStoredByItsCommandAndNoListPostsIt)
     EXPECT_FALSE(znacznik->isChecked());
     EXPECT_TRUE(boxes->records().isEmpty()) << teksty().join(" | ").toStdString();
 
-    // A row pending in the list: neither "Odśwież" nor turning to another list and back stores it.
+    // A row pending in the list: neither moving along, nor "Odśwież", nor turning to another list and back
+    // stores it.
     const auto oczekujacy = [&] {
         ASSERT_TRUE(lista.locate(QStringLiteral("NR_FAKTURY"), QStringLiteral("Z/1/2024")));
         lista.edit();
         lista.fieldByName(QStringLiteral("ZAPLACONA"))->setValue(0);
         lista.fieldByName(QStringLiteral("UWAGI"))->setValue(QStringLiteral("z listy"));
     };
-    oczekujacy();
-    Zakladka<TTabFaktury>(*o).SpeedButton33->click();
-    EXPECT_EQ(lista.state(), k7::db::DataSetState::Browse);
+    for (QToolButton* b : {Zakladka<TTabFaktury>(*o).SpeedButton29, Zakladka<TTabFaktury>(*o).SpeedButton31,
+                           Zakladka<TTabFaktury>(*o).SpeedButton33}) {
+        oczekujacy();
+        b->click();
+        EXPECT_EQ(lista.state(), k7::db::DataSetState::Browse);
+    }
     oczekujacy();
     podzakladka(0);
     podzakladka(5);
