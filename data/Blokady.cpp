@@ -72,7 +72,8 @@ Zablokowane Zablokuj(k7::db::Connection& db, const Blokady& b)
         // A numbering row taken after header rows breaks the one order: that command and one taking the
         // same rows in order could each hold a row the other waits for.
         if (db.transactionMarked(NaglowkiWzieto))
-            throw std::logic_error("Zablokuj: the numbering row is asked after header rows in one transaction");
+            throw std::logic_error(
+                "Zablokuj: the numbering row is asked after header rows in one transaction");
         const bool zNumerem = b.podnies && !b.numer.isEmpty();
         const QString sql = SqlBlokadyNumeracji(db, b.licznik, b.podnies, zNumerem);
         const QVariantList wartosci = zNumerem   ? QVariantList{b.idNumeracji, b.numer, b.numer.trimmed()}

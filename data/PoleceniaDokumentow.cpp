@@ -141,9 +141,9 @@ QMap<int, QVariant> OznaczWydane(k7::db::Connection& db, const WskazanaFaktura& 
             ZablokujWskazanaFakture(db, f, QStringLiteral("oznaczenie towarów jako wydanych"));
             // Read under the invoice's row: another desk's issue of these lines has committed or waits.
             QList<int> wydane;
-            for (const QVariantList& w :
-                 WierszeZapytania(db, QStringLiteral("SELECT LP, WYDANO FROM WYST_POZYCJE WHERE NR_FAKTURY = ?"),
-                                  {f.numer}, 2)) {
+            for (const QVariantList& w : WierszeZapytania(
+                     db, QStringLiteral("SELECT LP, WYDANO FROM WYST_POZYCJE WHERE NR_FAKTURY = ?"),
+                     {f.numer}, 2)) {
                 const int lp = w[0].toInt();
                 if (!linie.contains(lp))
                     continue;
@@ -247,17 +247,18 @@ QVariantMap ZapiszZnacznikZaplaty(k7::db::Connection& db, const QString& numer, 
     return zapisane;
 }
 
-QVariantMap ZapiszZnacznikZaplatyZakupu(k7::db::Connection& db, const QString& numer, const QVariant& zaplacona,
-                                        const QString& skutek)
+QVariantMap ZapiszZnacznikZaplatyZakupu(k7::db::Connection& db, const QString& numer,
+                                        const QVariant& zaplacona, const QString& skutek)
 {
     QVariantMap zapisane;
     ZapiszWTransakcji(
         db,
         [&] {
-            const QString brak = QStringLiteral("Faktura zakupowa %1 już nie istnieje: została w międzyczasie "
-                                                "usunięta na innym stanowisku.\nNie zapisano: znacznik "
-                                                "zapłaty faktury zakupowej %1.")
-                                     .arg(numer);
+            const QString brak =
+                QStringLiteral("Faktura zakupowa %1 już nie istnieje: została w międzyczasie "
+                               "usunięta na innym stanowisku.\nNie zapisano: znacznik "
+                               "zapłaty faktury zakupowej %1.")
+                    .arg(numer);
             // Held first, as the sales mark: a deletion under way elsewhere is waited for and then seen.
             if (!Zablokuj(db, {.naglowki = {{Rodzina::Zakupowa, numer}}}).trzyma(Rodzina::Zakupowa, numer))
                 throw OdmowaZapisu(brak);

@@ -95,8 +95,8 @@ QVariantMap ZapiszZnacznikZaplaty(k7::db::Connection& db, const QString& numer, 
 // The same for the purchase invoice `numer` (ZAKUPOWE): the mark is only ever the user's, so no source is
 // kept. A purchase another desk deleted, before or while this waited for its row, is refused (OdmowaZapisu
 // naming it). Gives the column as stored (ZAPLACONA).
-QVariantMap ZapiszZnacznikZaplatyZakupu(k7::db::Connection& db, const QString& numer, const QVariant& zaplacona,
-                                        const QString& skutek);
+QVariantMap ZapiszZnacznikZaplatyZakupu(k7::db::Connection& db, const QString& numer,
+                                        const QVariant& zaplacona, const QString& skutek);
 
 // Deletes the stored documents `numery` of the family with their lines and rows per rate, all or none, in
 // one transaction: their header rows and those they build on are locked first (ZablokujNaglowki), then

@@ -397,7 +397,8 @@ void TForm_Wydanie::btnDrukujClick()
 
     if (!wydrukowano) {
         QString tekst =
-            QStringLiteral("Specyfikacja nie została wydrukowana; towary nie zostały oznaczone jako wydane.\n") +
+            QStringLiteral(
+                "Specyfikacja nie została wydrukowana; towary nie zostały oznaczone jako wydane.\n") +
             blad;
         try {
             CofnijWydane(*e.DB, m_faktura, oznaczone);

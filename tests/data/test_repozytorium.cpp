@@ -662,7 +662,8 @@ TEST_F(RepozytoriumTest, TheCounterIsLockedReadAndSetInTheTransaction)
 // call taking both takes them in order.
 TEST_F(RepozytoriumTest, TheNumberingRowIsNeverTakenAfterHeaderRowsInOneTransaction)
 {
-    db().execSql(QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, DATA_WYST) VALUES ('1/2024', '2024-05-02')"));
+    db().execSql(
+        QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, DATA_WYST) VALUES ('1/2024', '2024-05-02')"));
     const Blokady numeracja{.idNumeracji = 1, .licznik = QStringLiteral("AKTUALNY_NUMER")};
     const Blokady naglowek{.naglowki = {{Rodzina::Faktura, QStringLiteral("1/2024")}}};
     const Blokady oba{.idNumeracji = 1,
@@ -695,7 +696,8 @@ TEST_F(RepozytoriumTest, TheNumberingRowIsNeverTakenAfterHeaderRowsInOneTransact
                                    }),
                  std::logic_error);
     EXPECT_FALSE(db().inTransaction());
-    EXPECT_TRUE(db().selectValue(QStringLiteral("SELECT UWAGI FROM FAKTURY WHERE NR_FAKTURY = '1/2024'")).isNull());
+    EXPECT_TRUE(
+        db().selectValue(QStringLiteral("SELECT UWAGI FROM FAKTURY WHERE NR_FAKTURY = '1/2024'")).isNull());
 }
 
 // The save's read-committed transaction: a statement that fails is undone with its transaction, and the

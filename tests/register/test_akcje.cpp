@@ -20,8 +20,8 @@
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
-#include "platform/widgets/DataCheckBox.h"
 #include "platform/system/Formats.h"
+#include "platform/widgets/DataCheckBox.h"
 #include "platform/widgets/DataEdit.h"
 #include "reference/modalne.h"
 #include "register/Dlg_Find_Faktury.h"
@@ -483,10 +483,11 @@ TEST_F(Akcje, ThePaidMarkOnThePaneIsStoredAtOnceAndAConflictNamesTheInvoice)
 TEST_F(Akcje, ThePurchasesPaidMarkIsStoredByItsCommandAndNoListPostsIt)
 {
     for (const char* nr : {"Z/1/2024", "Z/2/2024"})
-        exec("INSERT INTO ZAKUPOWE (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, NETTO, WARTOSCVAT, BRUTTO, "
-             "DATA_WYST, DATA_PL, ZAPLACONA, WPLACONO, POZOSTALO, WALUTA, KURS) VALUES (:NR, 'ŻURAW', 'INNY', "
-             "10, 2.3, 12.3, '2024-05-07', '2024-05-21', 1, 0, 12.3, 'zł', 1)",
-             {{"NR", QString::fromUtf8(nr)}});
+        exec(
+            "INSERT INTO ZAKUPOWE (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, NETTO, WARTOSCVAT, BRUTTO, "
+            "DATA_WYST, DATA_PL, ZAPLACONA, WPLACONO, POZOSTALO, WALUTA, KURS) VALUES (:NR, 'ŻURAW', 'INNY', "
+            "10, 2.3, 12.3, '2024-05-07', '2024-05-21', 1, 0, 12.3, 'zł', 1)",
+            {{"NR", QString::fromUtf8(nr)}});
     k7::db::Connection inny(db->database());
     inny.open();
     const auto zaplacona = [&](const char* nr) {
@@ -541,16 +542,18 @@ TEST_F(Akcje, ThePurchasesPaidMarkIsStoredByItsCommandAndNoListPostsIt)
     boxes->clear();
     znacznik->click();
     konczy.join();
-    EXPECT_EQ(teksty(), QStringList{QStringLiteral(
-                            "Faktura zakupowa Z/2/2024 już nie istnieje: została w międzyczasie usunięta na "
-                            "innym stanowisku.\nNie zapisano: znacznik zapłaty faktury zakupowej Z/2/2024.")});
+    EXPECT_EQ(teksty(),
+              QStringList{QStringLiteral(
+                  "Faktura zakupowa Z/2/2024 już nie istnieje: została w międzyczasie usunięta na "
+                  "innym stanowisku.\nNie zapisano: znacznik zapłaty faktury zakupowej Z/2/2024.")});
     EXPECT_FALSE(znacznik->isChecked()) << "the pane shows the mark as it was";
     EXPECT_EQ(lista.state(), k7::db::DataSetState::Browse);
     // Read again and left: the purchase stays deleted.
     Zakladka<TTabFaktury>(*o).SpeedButton33->click();
     podzakladka(0);
-    EXPECT_EQ(
-        inny.selectValue(QStringLiteral("SELECT COUNT(*) FROM ZAKUPOWE WHERE NR_FAKTURY = 'Z/2/2024'")).toInt(), 0);
+    EXPECT_EQ(inny.selectValue(QStringLiteral("SELECT COUNT(*) FROM ZAKUPOWE WHERE NR_FAKTURY = 'Z/2/2024'"))
+                  .toInt(),
+              0);
     podzakladka(5);
     EXPECT_FALSE(lista.locate(QStringLiteral("NR_FAKTURY"), QStringLiteral("Z/2/2024")));
 }

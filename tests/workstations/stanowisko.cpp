@@ -59,7 +59,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QRegularExpression>
 #include <QComboBox>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -67,11 +66,12 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cstdio>

@@ -155,7 +155,8 @@ TEST_F(StanowiskoUtknelo, EveryWriteWaitsTheLockTimeoutOnceSaysWhatWasNotDoneAnd
              rejestr.pgcFaktury->setCurrentIndex(0);
          },
          {},
-         "Znacznik zapłaty faktury zakupowej Z/1/2024 nie został zmieniony; odśwież listę i spróbuj ponownie.",
+         "Znacznik zapłaty faktury zakupowej Z/1/2024 nie został zmieniony; odśwież listę i spróbuj "
+         "ponownie.",
          "SELECT COALESCE(ZAPLACONA, -1) FROM ZAKUPOWE WHERE NR_FAKTURY = 'Z/1/2024'",
          "1",
          "0"},
