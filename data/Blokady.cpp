@@ -58,10 +58,22 @@ bool Zablokowane::trzyma(Rodzina rodzina, const QString& numer) const
     return trzymane.contains({TabeleDokumentu(rodzina).naglowki, numer.trimmed()});
 }
 
+namespace {
+
+// The connection's note that this transaction has taken header rows.
+const QString NaglowkiWzieto = QStringLiteral("Zablokuj: header rows");
+
+} // namespace
+
 Zablokowane Zablokuj(k7::db::Connection& db, const Blokady& b)
 {
     Zablokowane z;
     if (!b.idNumeracji.isNull() && !b.licznik.isEmpty()) {
+        // A numbering row taken after header rows breaks the one order: that command and one taking the
+        // same rows in order could each hold a row the other waits for.
+        if (db.transactionMarked(NaglowkiWzieto))
+            throw std::logic_error(
+                "Zablokuj: the numbering row is asked after header rows in one transaction");
         const bool zNumerem = b.podnies && !b.numer.isEmpty();
         const QString sql = SqlBlokadyNumeracji(db, b.licznik, b.podnies, zNumerem);
         const QVariantList wartosci = zNumerem   ? QVariantList{b.idNumeracji, b.numer, b.numer.trimmed()}
@@ -88,6 +100,8 @@ Zablokowane Zablokuj(k7::db::Connection& db, const Blokady& b)
         wiersze.emplace(t.naglowki, nr);
         kolumny.emplace(t.naglowki, t.kolumnaNumeru);
     }
+    if (!wiersze.empty())
+        db.markTransaction(NaglowkiWzieto);
     // Several rows go in one round trip; a row deleted by the transaction waited for stops that block,
     // and the rows are then taken one by one.
     if (wiersze.size() > 1) {

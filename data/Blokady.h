@@ -7,7 +7,8 @@
 // the other waits for until the lock timeout refuses both.
 //
 // A command calls Zablokuj once for the rows it knows at its start; a later call in the same transaction
-// takes only header rows (what it learnt under the first locks), never the numbering row.
+// takes only header rows (what it learnt under the first locks), never the numbering row: asking for it
+// after header rows throws std::logic_error, before any row is taken.
 
 #include "data/Dokument.h"
 

@@ -131,19 +131,68 @@ void UsunWplateKP(k7::db::Connection& db, const QString& kp)
         QStringLiteral("KP %1").arg(kp));
 }
 
-void OznaczWydane(k7::db::Connection& db, const WskazanaFaktura& f, const QList<int>& linie)
+QMap<int, QVariant> OznaczWydane(k7::db::Connection& db, const WskazanaFaktura& f, const QList<int>& linie)
 {
+    QMap<int, QVariant> przed;
     ZapiszWTransakcji(
         db,
         [&] {
+            przed.clear();
             ZablokujWskazanaFakture(db, f, QStringLiteral("oznaczenie towarów jako wydanych"));
-            for (int lp : linie)
+            // Read under the invoice's row: another desk's issue of these lines has committed or waits.
+            QList<int> wydane;
+            for (const QVariantList& w : WierszeZapytania(
+                     db, QStringLiteral("SELECT LP, WYDANO FROM WYST_POZYCJE WHERE NR_FAKTURY = ?"),
+                     {f.numer}, 2)) {
+                const int lp = w[0].toInt();
+                if (!linie.contains(lp))
+                    continue;
+                if (!w[1].isNull() && w[1].toInt() == 1)
+                    wydane << lp;
+                przed.insert(lp, w[1]);
+            }
+            if (!wydane.isEmpty()) {
+                std::sort(wydane.begin(), wydane.end());
+                QStringList lp;
+                for (int l : wydane)
+                    lp << QString::number(l);
+                throw WydaneGdzieIndziej(
+                    (wydane.size() == 1
+                         ? QStringLiteral("Pozycja %1 faktury %2 została już wydana na innym stanowisku.")
+                         : QStringLiteral("Pozycje %1 faktury %2 zostały już wydane na innym stanowisku."))
+                            .arg(lp.join(QStringLiteral(", ")), f.numer) +
+                        QStringLiteral("\nNic nie wydrukowano ani nie oznaczono. Wydane pozycje zostały "
+                                       "odznaczone; pozostałe można wydrukować ponownie."),
+                    wydane);
+            }
+            for (auto it = przed.cbegin(); it != przed.cend(); ++it)
                 db.execSql(
                     QStringLiteral("UPDATE WYST_POZYCJE SET WYDANO = 1 WHERE NR_FAKTURY = :NR AND LP = :LP"),
-                    {{QStringLiteral("NR"), f.numer}, {QStringLiteral("LP"), lp}});
+                    {{QStringLiteral("NR"), f.numer}, {QStringLiteral("LP"), it.key()}});
         },
-        QStringLiteral("Specyfikacja została wydrukowana, ale towary nie zostały oznaczone jako wydane; "
+        QStringLiteral("Specyfikacja nie została wydrukowana, a towary nie zostały oznaczone jako wydane; "
                        "spróbuj ponownie za chwilę."),
+        false, f.numer);
+    return przed;
+}
+
+void CofnijWydane(k7::db::Connection& db, const WskazanaFaktura& f, const QMap<int, QVariant>& przed)
+{
+    if (przed.isEmpty())
+        return;
+    ZapiszWTransakcji(
+        db,
+        [&] {
+            ZablokujWskazanaFakture(db, f, QStringLiteral("cofnięcie oznaczenia towarów jako wydanych"));
+            for (auto it = przed.cbegin(); it != przed.cend(); ++it)
+                db.execSql(QStringLiteral("UPDATE WYST_POZYCJE SET WYDANO = :W "
+                                          "WHERE NR_FAKTURY = :NR AND LP = :LP AND WYDANO = 1"),
+                           {{QStringLiteral("W"), it.value()},
+                            {QStringLiteral("NR"), f.numer},
+                            {QStringLiteral("LP"), it.key()}});
+        },
+        QStringLiteral("Towary pozostały oznaczone jako wydane; drukuj ponownie, a wydrukują się bez "
+                       "ponownego oznaczania."),
         false, f.numer);
 }
 
@@ -193,6 +242,37 @@ QVariantMap ZapiszZnacznikZaplaty(k7::db::Connection& db, const QString& numer, 
                         {QStringLiteral("NR"), numer}});
             zapisane = {{QStringLiteral("ZAPLACONA"), zaplacona},
                         {QStringLiteral("ZAPLACONA_ZRODLO"), zrodlo}};
+        },
+        skutek, false, numer);
+    return zapisane;
+}
+
+QVariantMap ZapiszZnacznikZaplatyZakupu(k7::db::Connection& db, const QString& numer,
+                                        const QVariant& zaplacona, const QString& skutek)
+{
+    QVariantMap zapisane;
+    ZapiszWTransakcji(
+        db,
+        [&] {
+            const QString brak =
+                QStringLiteral("Faktura zakupowa %1 już nie istnieje: została w międzyczasie "
+                               "usunięta na innym stanowisku.\nNie zapisano: znacznik "
+                               "zapłaty faktury zakupowej %1.")
+                    .arg(numer);
+            // Held first, as the sales mark: a deletion under way elsewhere is waited for and then seen.
+            if (!Zablokuj(db, {.naglowki = {{Rodzina::Zakupowa, numer}}}).trzyma(Rodzina::Zakupowa, numer))
+                throw OdmowaZapisu(brak);
+            const std::optional<QVariantList> w = WierszZapytania(
+                db, QStringLiteral("SELECT ZAPLACONA FROM ZAKUPOWE WHERE NR_FAKTURY = ?"), {numer}, 1);
+            if (!w)
+                throw OdmowaZapisu(brak);
+            zapisane = {{QStringLiteral("ZAPLACONA"), (*w)[0]}};
+            const QVariant& przed = (*w)[0];
+            if (przed.isNull() == zaplacona.isNull() && przed.toInt() == zaplacona.toInt())
+                return;
+            db.execSql(QStringLiteral("UPDATE ZAKUPOWE SET ZAPLACONA = :Z WHERE NR_FAKTURY = :NR"),
+                       {{QStringLiteral("Z"), zaplacona}, {QStringLiteral("NR"), numer}});
+            zapisane = {{QStringLiteral("ZAPLACONA"), zaplacona}};
         },
         skutek, false, numer);
     return zapisane;

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -60,9 +61,24 @@ void ZapiszWplateKP(k7::db::Connection& db, const WplataKP& w, bool zastap);
 // Deletes the receipt `kp` and renews the chain of the invoice it paid, in one transaction.
 void UsunWplateKP(k7::db::Connection& db, const QString& kp);
 
-// Marks the invoice's lines `linie` (LP) issued after their packing list was printed, in one transaction,
-// only while the invoice it was printed for is still stored.
-void OznaczWydane(k7::db::Connection& db, const WskazanaFaktura& f, const QList<int>& linie);
+// Lines of the goods issue that another desk marked issued after this one read them: refused, nothing marked.
+struct WydaneGdzieIndziej : OdmowaZapisu
+{
+    WydaneGdzieIndziej(const QString& t, QList<int> l) : OdmowaZapisu(t), linie(std::move(l)) {}
+    QString className() const override { return QStringLiteral("WydaneGdzieIndziej"); }
+    QList<int> linie; // LP, ascending
+};
+
+// Marks the invoice's lines `linie` (LP) issued, before their packing list is printed, in one transaction
+// under the invoice's row and only while the invoice the dialog read is still stored. A line already
+// marked issued (another desk's issue, committed or waited for) refuses them all as WydaneGdzieIndziej
+// naming the invoice and those lines: of two desks issuing one line, the first marks and prints it, the
+// other is told. Gives each line's WYDANO as it stood before, for CofnijWydane.
+QMap<int, QVariant> OznaczWydane(k7::db::Connection& db, const WskazanaFaktura& f, const QList<int>& linie);
+
+// Gives the lines OznaczWydane marked back what they held before (`przed`), in one transaction, when their
+// packing list did not print; only lines still marked issued, and only while the invoice is stored.
+void CofnijWydane(k7::db::Connection& db, const WskazanaFaktura& f, const QMap<int, QVariant>& przed);
 
 // Deletes the correction note `nota` in a transaction of its own; one another desk deleted meanwhile is
 // refused (OdmowaZapisu) so that the list shows what is stored.
@@ -75,6 +91,12 @@ void UsunNoteKorygujaca(k7::db::Connection& db, const QString& nota);
 // stored (ZAPLACONA, ZAPLACONA_ZRODLO), for the list to show without reading the table again.
 QVariantMap ZapiszZnacznikZaplaty(k7::db::Connection& db, const QString& numer, const QVariant& zaplacona,
                                   const QString& skutek);
+
+// The same for the purchase invoice `numer` (ZAKUPOWE): the mark is only ever the user's, so no source is
+// kept. A purchase another desk deleted, before or while this waited for its row, is refused (OdmowaZapisu
+// naming it). Gives the column as stored (ZAPLACONA).
+QVariantMap ZapiszZnacznikZaplatyZakupu(k7::db::Connection& db, const QString& numer,
+                                        const QVariant& zaplacona, const QString& skutek);
 
 // Deletes the stored documents `numery` of the family with their lines and rows per rate, all or none, in
 // one transaction: their header rows and those they build on are locked first (ZablokujNaglowki), then

@@ -197,6 +197,7 @@ void TForm_Wydanie::Kopiuj(bool wszystkie)
         QStringLiteral("INSERT INTO POZYCJEWD (%1) VALUES (%2)")
             .arg(KolumnyPozycji.join(QStringLiteral(", ")), znaczniki.join(QStringLiteral(", ")));
     QList<QVariantMap> linie;
+    m_wydaneWczesniej.clear();
     {
         k7::db::Query q(e.DB);
         q.setSql(sql);
@@ -206,6 +207,8 @@ void TForm_Wydanie::Kopiuj(bool wszystkie)
             QVariantMap w;
             for (const QString& k : KolumnyPozycji)
                 w.insert(k, q.fieldByName(k)->value());
+            if (q.fieldByName(QStringLiteral("WYDANO"))->asInteger() == 1)
+                m_wydaneWczesniej << q.fieldByName(QStringLiteral("LP"))->asInteger();
             linie << w;
         }
     }
@@ -314,48 +317,73 @@ void TForm_Wydanie::btnDrukujClick()
 {
     TForm_Engine_FireBird& e = *m_okno.Engine;
     const QString nr = m_faktura.numer;
-    QList<int> zaznaczone;
+    QList<int> doWydania;
     {
         k7::db::Query q(e.DB2);
         q.setSql(QStringLiteral("SELECT LP FROM POZYCJEWD WHERE WYDANO = 1 ORDER BY LP"));
         q.open();
+        // A line that was issued already when the dialog read it is printed again, not issued again.
         for (; !q.eof(); q.next())
-            zaznaczone << q.field(0)->asInteger();
+            if (!m_wydaneWczesniej.contains(q.field(0)->asInteger()))
+                doWydania << q.field(0)->asInteger();
     }
 
-    // The lines are marked issued only once the packing list has gone to the printer, or has been
-    // written as a PDF file on the PDF printer: a print that fails before its first copy marks nothing
-    // and says so, and a file dialog the user cancels marks nothing and leaves the dialog open.
+    const QString drukarka = m_okno.UstawieniaWydrukow().drukarka;
+    const QString wpis = cbDrukowanie->currentText();
+    const QString napis = NapisKopii(wpis);
+    const QString tytul = QStringLiteral("Wydanie towaru do faktury nr ") + nr;
+    QList<std::pair<QString, QString>> kopie{{napis, tytul + QLatin1Char(' ') + napis}};
+    if (wpis == QStringLiteral("Oryginał i kopia"))
+        kopie.push_back({QStringLiteral("Kopia"), tytul + QStringLiteral(" Kopia")});
+    // The file is asked for before anything is marked: a dialog the user cancels leaves all as it was.
+    QString plik;
+    if (k7::Printers::isPdf(drukarka)) {
+        plik = WybierzPlikPdf(kopie.first().second);
+        if (plik.isEmpty())
+            return;
+    }
+
+    // The lines are marked issued first and only then printed, so that of two desks issuing one line the
+    // one whose mark is stored prints it and the other is told, printing nothing.
+    QMap<int, QVariant> oznaczone;
+    if (!doWydania.isEmpty()) {
+        try {
+            oznaczone = OznaczWydane(*e.DB, m_faktura, doWydania);
+        } catch (const WydaneGdzieIndziej& odmowa) {
+            // Those lines are unticked here; the rest stay ticked for another print.
+            for (int lp : odmowa.linie)
+                e.DB2->execSql(QStringLiteral("UPDATE POZYCJEWD SET WYDANO = 0 WHERE LP = :LP"),
+                               {{QStringLiteral("LP"), lp}});
+            Pokaz();
+            k7::messageBox(QStringLiteral("Uwaga"), odmowa.tekst, k7::MessageIcon::Warning,
+                           k7::MessageButton::Ok);
+            return;
+        } catch (const std::exception& x) {
+            // The ticks stay in the dialog for the next try.
+            ObslugaWyjatku(this, QStringLiteral("btnDrukujClick()"), x, true);
+            return;
+        }
+    }
+
+    // A print that fails before its first copy gives the lines back what they held; a failed second copy
+    // leaves the issue stored and says so.
     bool wydrukowano = false;
-    bool przerwano = false;
     QString blad;
     try {
         m_raport = std::make_unique<TQR_Wydanie>(e);
         m_raport->Wczytaj();
-        const QString drukarka = m_okno.UstawieniaWydrukow().drukarka;
         m_raport->QuickRep1.setPrinterName(drukarka);
-        const QString wpis = cbDrukowanie->currentText();
-        const QString napis = NapisKopii(wpis);
-        const QString tytul = QStringLiteral("Wydanie towaru do faktury nr ") + nr;
-        QList<std::pair<QString, QString>> kopie{{napis, tytul + QLatin1Char(' ') + napis}};
-        if (wpis == QStringLiteral("Oryginał i kopia"))
-            kopie.push_back({QStringLiteral("Kopia"), tytul + QStringLiteral(" Kopia")});
         const auto drukuj = [this, &kopie](int i) {
             m_raport->TypDokumentu.setCaption(kopie[i].first);
             m_raport->QuickRep1.setReportTitle(kopie[i].second);
             m_raport->QuickRep1.print();
         };
-        if (k7::Printers::isPdf(drukarka)) {
-            const QString plik = WybierzPlikPdf(kopie.first().second);
-            if (plik.isEmpty()) {
-                przerwano = true;
-            } else {
-                DrukujDoPlikuPdf(m_raport->QuickRep1, plik, kopie.first().second, [&] {
-                    for (int i = 0; i < kopie.size(); ++i)
-                        drukuj(i);
-                });
-                wydrukowano = true;
-            }
+        if (!plik.isEmpty()) {
+            DrukujDoPlikuPdf(m_raport->QuickRep1, plik, kopie.first().second, [&] {
+                for (int i = 0; i < kopie.size(); ++i)
+                    drukuj(i);
+            });
+            wydrukowano = true;
         } else {
             for (int i = 0; i < kopie.size(); ++i) {
                 drukuj(i);
@@ -366,30 +394,32 @@ void TForm_Wydanie::btnDrukujClick()
         blad = OpisBledu(x);
     }
     m_raport.reset();
-    if (przerwano)
-        return;
 
-    if (wydrukowano && !zaznaczone.isEmpty()) {
+    if (!wydrukowano) {
+        QString tekst =
+            QStringLiteral(
+                "Specyfikacja nie została wydrukowana; towary nie zostały oznaczone jako wydane.\n") +
+            blad;
         try {
-            // Only while the invoice it was printed for is still stored, held until the commit.
-            OznaczWydane(*e.DB, m_faktura, zaznaczone);
+            CofnijWydane(*e.DB, m_faktura, oznaczone);
         } catch (const std::exception& x) {
-            // The ticks stay in the dialog for the next try.
-            ObslugaWyjatku(this, QStringLiteral("btnDrukujClick()"), x, true);
-            return;
+            // They stay issued by this dialog: the next print prints them again without marking them.
+            for (auto it = oznaczone.cbegin(); it != oznaczone.cend(); ++it)
+                m_wydaneWczesniej << it.key();
+            const auto* odmowa = dynamic_cast<const OdmowaZapisu*>(&x);
+            if (!odmowa) {
+                ObslugaWyjatku(this, QStringLiteral("btnDrukujClick()"), x, true);
+                return;
+            }
+            tekst = QStringLiteral("Specyfikacja nie została wydrukowana: ") + blad + QLatin1Char('\n') +
+                    odmowa->tekst;
         }
+        k7::messageBox(QStringLiteral("Uwaga"), tekst, k7::MessageIcon::Warning, k7::MessageButton::Ok);
+        return;
     }
-    if (!blad.isEmpty()) {
-        k7::messageBox(QStringLiteral("Uwaga"),
-                       (wydrukowano
-                            ? QStringLiteral("Nie wydrukowano kopii specyfikacji: ")
-                            : QStringLiteral("Specyfikacja nie została wydrukowana; towary nie zostały "
-                                             "oznaczone jako wydane.\n")) +
-                           blad,
+    if (!blad.isEmpty())
+        k7::messageBox(QStringLiteral("Uwaga"), QStringLiteral("Nie wydrukowano kopii specyfikacji: ") + blad,
                        k7::MessageIcon::Warning, k7::MessageButton::Ok);
-        if (!wydrukowano)
-            return;
-    }
     accept();
 }
 

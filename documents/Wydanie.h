@@ -2,7 +2,7 @@
 
 // The goods-issue dialog "Wydanie towaru": the lines of the invoice on which Faktury stands, copied into
 // the table POZYCJEWD of the desk's work database, ticked for this issue, and printed as the goods-issue
-// packing list; the printed lines of that invoice are marked issued (WYDANO = 1) in WYST_POZYCJE.
+// packing list; the lines it prints are marked issued (WYDANO = 1) in WYST_POZYCJE before it prints.
 
 #include "data/PoleceniaDokumentow.h"
 #include "shell/PracaNiezapisana.h"
@@ -76,5 +76,6 @@ private:
     std::unique_ptr<TQR_Wydanie> m_raport;
     bool m_wypelnianie = false;
     WskazanaFaktura m_faktura; // the invoice as read when the dialog was shown
+    QList<int> m_wydaneWczesniej; // lines already issued when they were read: printed again, not issued
     PracaNiezapisana m_praca{*this};
 };

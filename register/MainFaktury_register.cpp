@@ -68,12 +68,11 @@ Podzakladka Opis(TTabFaktury& o, int i)
 }
 
 // A list shows what is stored; a row left pending in it is dropped, never posted, when the list is read
-// again, moved along or left: documents change through their commands only. The purchases' paid box still
-// edits its list's row in place and is stored by the list's post, so that list keeps its row.
+// again, moved along or left: documents change through their commands only (the panes' paid boxes too).
 DataSet* BezOczekujacych(TTabFaktury& o, int i)
 {
     DataSet* l = Opis(o, i).lista;
-    if (i != 5 && l && l->isActive() && l->state() != k7::db::DataSetState::Browse)
+    if (l && l->isActive() && l->state() != k7::db::DataSetState::Browse)
         l->cancel();
     return l;
 }

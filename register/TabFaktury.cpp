@@ -131,24 +131,24 @@ void TTabFaktury::NaPrzycisk(PrzyciskListy przycisk, std::function<void()> obslu
 
 namespace {
 
-// The paid mark ticked on the list's pane is stored at once, in a transaction of its own that waits for
-// another workstation no longer than the lock timeout. Refused (the invoice held, changed or deleted there
-// meanwhile), the box names the invoice and the pane shows the mark as it was.
-void ZnacznikZPanelu(TForm_Engine_FireBird& e)
+// The paid mark ticked on a list's pane (the sales invoices', the purchases') is stored at once by its
+// command, in a transaction of its own that waits for another workstation no longer than the lock timeout.
+// The list is never posted: the row takes what the command stored. Refused (the document held, changed or
+// deleted there meanwhile), the box names the document and the pane shows the mark as it was.
+using ZapisZnacznika = QVariantMap (*)(k7::db::Connection&, const QString&, const QVariant&, const QString&);
+
+void ZnacznikZPanelu(k7::db::Connection& db, k7::db::DataSet& l, ZapisZnacznika zapisz, const QString& czego)
 {
-    k7::db::DataSet& l = *e.L_Faktury;
     if (l.state() != k7::db::DataSetState::Edit)
         return;
     const QString numer = l.fieldByName(QStringLiteral("NR_FAKTURY"))->asString();
     const QVariant zaplacona = l.fieldByName(QStringLiteral("ZAPLACONA"))->value();
-    // The list is not posted: the command stores the mark, and the row then shows what it stored.
     l.cancel();
     try {
-        const QVariantMap zapisane = ZapiszZnacznikZaplaty(
-            *e.DB, numer, zaplacona,
-            QStringLiteral(
-                "Znacznik zapłaty faktury %1 nie został zmieniony; odśwież listę i spróbuj ponownie.")
-                .arg(numer));
+        const QVariantMap zapisane = zapisz(
+            db, numer, zaplacona,
+            QStringLiteral("Znacznik zapłaty %1 %2 nie został zmieniony; odśwież listę i spróbuj ponownie.")
+                .arg(czego, numer));
         if (!l.takeStoredValues(l.currentRow(), zapisane)) {
             l.refresh();
             l.locate(QStringLiteral("NR_FAKTURY"), numer);
@@ -174,8 +174,12 @@ void TTabFaktury::Polacz()
     TForm_Engine_FireBird* e = m_okno.Engine;
     // What is paid and due follows the mark as stored (or as it stays after a refusal) at once.
     k7::onClick(DB_Zaplacona, w, strzez("DB_ZaplaconaClick()", [e, w] {
-                    ZnacznikZPanelu(*e);
+                    ZnacznikZPanelu(*e->DB, *e->L_Faktury, ZapiszZnacznikZaplaty, QStringLiteral("faktury"));
                     w->PokazNaleznosc();
+                }));
+    k7::onClick(DBCheckBox1, w, strzez("DBCheckBox1Click()", [e] {
+                    ZnacznikZPanelu(*e->DB, *e->Q_Zakupowe, ZapiszZnacznikZaplatyZakupu,
+                                    QStringLiteral("faktury zakupowej"));
                 }));
     k7::onClick(chkKP, w, [w] { w->PokazNaleznosc(); });
 

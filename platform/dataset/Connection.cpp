@@ -310,6 +310,22 @@ void Connection::relink()
         }
 }
 
+void Connection::markTransaction(const QString& mark)
+{
+    if (!m_inTransaction)
+        return;
+    if (m_marksSerial != m_transactionSerial) {
+        m_transactionMarks.clear();
+        m_marksSerial = m_transactionSerial;
+    }
+    m_transactionMarks.insert(mark);
+}
+
+bool Connection::transactionMarked(const QString& mark) const
+{
+    return m_inTransaction && m_marksSerial == m_transactionSerial && m_transactionMarks.contains(mark);
+}
+
 void Connection::startTransaction(Isolation isolation)
 {
     checkConnected();

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
@@ -207,6 +208,10 @@ public:
     // Names the transaction startTransaction() began last: what was read in it holds while inTransaction()
     // and the serial is the same.
     quint64 transactionSerial() const { return m_transactionSerial; }
+    // Notes a caller keeps on the running explicit transaction (what it has done in it so far), forgotten
+    // once another one starts; outside a transaction nothing is kept and nothing is found.
+    void markTransaction(const QString& mark);
+    bool transactionMarked(const QString& mark) const;
     // A cursor given up before its last row: the engine takes tens of milliseconds to release a large
     // sorted result, so that is done once the program is idle (the new list is on the screen by then),
     // or at once before anything that wants the connection to itself.
@@ -263,6 +268,8 @@ private:
     int m_lockTimeout = kDefaultLockTimeout;
     quint64 m_epoch = 1;
     quint64 m_transactionSerial = 0;
+    QSet<QString> m_transactionMarks;
+    quint64 m_marksSerial = 0; // the transaction m_transactionMarks belong to
     Handler m_afterConnect;
     Handler m_afterDisconnect;
     QList<DataSet*> m_dataSets;

@@ -10,8 +10,10 @@
 #include "test_engine_fixture.h"
 
 #include "common/NumerDokumentu.h"
+#include "data/Blokady.h"
 #include "data/RepozytoriumDokumentow.h"
 #include "data/TabelaStawek.h"
+#include "data/ZapisWTransakcji.h"
 #include "data/ZapytanieSql.h"
 #include "platform/dataset/TransactionGuard.h"
 
@@ -653,6 +655,49 @@ TEST_F(RepozytoriumTest, TheCounterIsLockedReadAndSetInTheTransaction)
     }
     EXPECT_EQ(licznik("AKTUALNY_NUMER"), 43);
     EXPECT_EQ(licznik("NR_ZAK"), 5);
+}
+
+// The one lock order, held at run time: in a transaction that has taken header rows, the numbering row is
+// refused as a fault of the program before anything is taken; the next transaction starts afresh, and a
+// call taking both takes them in order.
+TEST_F(RepozytoriumTest, TheNumberingRowIsNeverTakenAfterHeaderRowsInOneTransaction)
+{
+    db().execSql(
+        QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, DATA_WYST) VALUES ('1/2024', '2024-05-02')"));
+    const Blokady numeracja{.idNumeracji = 1, .licznik = QStringLiteral("AKTUALNY_NUMER")};
+    const Blokady naglowek{.naglowki = {{Rodzina::Faktura, QStringLiteral("1/2024")}}};
+    const Blokady oba{.idNumeracji = 1,
+                      .licznik = QStringLiteral("AKTUALNY_NUMER"),
+                      .naglowki = {{Rodzina::Faktura, QStringLiteral("1/2024")}}};
+    {
+        k7::db::TransactionGuard t(db());
+        EXPECT_GE(Zablokuj(db(), numeracja).licznik, 0);
+        EXPECT_TRUE(Zablokuj(db(), naglowek).trzyma(Rodzina::Faktura, QStringLiteral("1/2024")));
+        EXPECT_TRUE(Zablokuj(db(), naglowek).trzyma(Rodzina::Faktura, QStringLiteral("1/2024")))
+            << "headers learnt later may still be taken";
+        EXPECT_THROW(Zablokuj(db(), numeracja), std::logic_error);
+        EXPECT_THROW(Zablokuj(db(), oba), std::logic_error);
+        t.rollback();
+    }
+    {
+        k7::db::TransactionGuard t(db());
+        const Zablokowane z = Zablokuj(db(), oba);
+        EXPECT_GE(z.licznik, 0);
+        EXPECT_TRUE(z.trzyma(Rodzina::Faktura, QStringLiteral("1/2024")));
+        t.rollback();
+    }
+    // A command that breaks the order fails whole: nothing of it is written.
+    EXPECT_THROW(ZapiszWTransakcji(db(),
+                                   [&] {
+                                       Zablokuj(db(), naglowek);
+                                       db().execSql(QStringLiteral(
+                                           "UPDATE FAKTURY SET UWAGI = 'x' WHERE NR_FAKTURY = '1/2024'"));
+                                       Zablokuj(db(), numeracja);
+                                   }),
+                 std::logic_error);
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_TRUE(
+        db().selectValue(QStringLiteral("SELECT UWAGI FROM FAKTURY WHERE NR_FAKTURY = '1/2024'")).isNull());
 }
 
 // The save's read-committed transaction: a statement that fails is undone with its transaction, and the

@@ -1,6 +1,7 @@
 // The goods issue on a real database: the lines ticked, printed as the packing list and marked issued,
 // a second issue for the rest ("Niektóre towary zostały już wydane"), the view switch, a print that
-// fails and therefore marks nothing, and the packing list as a PDF, also written on the PDF printer.
+// fails and therefore marks nothing, a line issued elsewhere meanwhile refused and one issued before printed
+// again, and the packing list as a PDF, also written on the PDF printer.
 
 #include "documents/dokumenty_fixture.h"
 
@@ -169,6 +170,9 @@ TEST_F(Wydanie, AFailedPrintMarksNothingAndSaysSo)
     awaria = true;
     d->btnDrukuj->click();
     EXPECT_EQ(wydane(), QString());
+    EXPECT_EQ(val("SELECT LIST(WYDANO, ',') FROM WYST_POZYCJE WHERE NR_FAKTURY = '1/06/2024'").toString(),
+              QStringLiteral("0,0,0"))
+        << "the lines marked for the print hold again what they held";
     ASSERT_EQ(boxes->messages().size(), 1);
     EXPECT_TRUE(boxes->messages()[0].text.contains(QStringLiteral("nie została wydrukowana")));
     EXPECT_TRUE(boxes->messages()[0].text.contains(QStringLiteral("Drukarka Biuro nie odpowiada")));
@@ -177,7 +181,7 @@ TEST_F(Wydanie, AFailedPrintMarksNothingAndSaysSo)
 }
 
 // Another desk deletes the invoice while its packing list is open and issues another invoice under the
-// number, with lines of the same numbers. The list prints, but no line of the other invoice is marked
+// number, with lines of the same numbers. Nothing prints and no line of the other invoice is marked
 // issued: the box names the number.
 TEST_F(Wydanie, ThePackingListOfAnInvoiceDeletedMeanwhileMarksNothing)
 {
@@ -198,10 +202,52 @@ TEST_F(Wydanie, ThePackingListOfAnInvoiceDeletedMeanwhileMarksNothing)
     }
     d->btnDrukuj->click();
     EXPECT_EQ(wydane(), QString());
+    EXPECT_TRUE(zadania.isEmpty());
     ASSERT_EQ(boxes->messages().size(), 1) << boxes->texts().join(" | ").toStdString();
     EXPECT_TRUE(boxes->messages()[0].text.contains(QStringLiteral("Numer 1/06/2024 należy teraz do innej faktury")))
         << boxes->messages()[0].text.toStdString();
     EXPECT_NE(d->result(), QDialog::Accepted);
+}
+
+// A line another desk issued after this dialog read it is refused before anything prints: the box names
+// the invoice and the line, the line is unticked and the rest print with the next click. A line shown as
+// issued already ("Pokaż wszystkie towary") is printed again without a refusal.
+TEST_F(Wydanie, ALineIssuedElsewhereMeanwhileIsRefusedAndOneShownAsIssuedPrintsAgain)
+{
+    auto d = otworz();
+    db->execSql("UPDATE WYST_POZYCJE SET WYDANO = 1 WHERE NR_FAKTURY = '1/06/2024' AND LP = 2");
+    d->btnDrukuj->click();
+    EXPECT_TRUE(zadania.isEmpty());
+    ASSERT_EQ(boxes->messages().size(), 1) << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(boxes->messages()[0].text.toStdString(),
+              "Pozycja 2 faktury 1/06/2024 została już wydana na innym stanowisku.\n"
+              "Nic nie wydrukowano ani nie oznaczono. Wydane pozycje zostały odznaczone; pozostałe można "
+              "wydrukować ponownie.");
+    EXPECT_EQ(wiersze(*d), (QStringList{"1:x", "2:-", "3:x"}));
+    EXPECT_EQ(wydane(), QStringLiteral("2"));
+    EXPECT_NE(d->result(), QDialog::Accepted);
+    boxes->clear();
+    d->btnDrukuj->click();
+    EXPECT_EQ(zadania.size(), 2);
+    EXPECT_EQ(wydane(), QStringLiteral("1,2,3"));
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
+    d.reset();
+
+    d = otworz();
+    d->Panel1->click();
+    EXPECT_EQ(wiersze(*d), (QStringList{"1:x", "2:x", "3:x"}));
+    odznacz(*d, 0);
+    zadania.clear();
+    teksty.clear();
+    d->cbDrukowanie->setCurrentText(QStringLiteral("Duplikat"));
+    d->btnDrukuj->click();
+    EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
+    ASSERT_EQ(teksty.size(), 1);
+    EXPECT_TRUE(teksty[0].contains(QStringLiteral("Wkręt 4x40")));
+    EXPECT_FALSE(teksty[0].contains(QStringLiteral("Śruba")));
+    EXPECT_EQ(wydane(), QStringLiteral("1,2,3"));
+    EXPECT_EQ(d->result(), QDialog::Accepted);
 }
 
 TEST_F(Wydanie, OnThePdfPrinterTheWrittenFileIsTheIssue)

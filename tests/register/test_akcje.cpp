@@ -18,9 +18,10 @@
 #include "documents/archnksg.h"
 #include "documents/nksg.h"
 #include "platform/dataset/Connection.h"
+#include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
-#include "platform/widgets/DataCheckBox.h"
 #include "platform/system/Formats.h"
+#include "platform/widgets/DataCheckBox.h"
 #include "platform/widgets/DataEdit.h"
 #include "reference/modalne.h"
 #include "register/Dlg_Find_Faktury.h"
@@ -36,6 +37,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QToolButton>
 
 #include <chrono>
 #include <thread>
@@ -472,6 +474,88 @@ TEST_F(Akcje, ThePaidMarkOnThePaneIsStoredAtOnceAndAConflictNamesTheInvoice)
     EXPECT_EQ(inny.selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = '2/05/2024'")).toInt(),
               0);
     EXPECT_EQ(e()->L_Faktury->state(), k7::db::DataSetState::Browse);
+}
+
+// The purchases' pane ticks its paid mark through the purchase's command as the sales pane does: stored at
+// once and seen by another workstation, the list never left holding the row. A row left pending in the list
+// is dropped, not posted, by "Odśwież" and by turning to another list. A purchase another workstation
+// deletes while this one waits for its row is told by name, and nothing stores it again.
+TEST_F(Akcje, ThePurchasesPaidMarkIsStoredByItsCommandAndNoListPostsIt)
+{
+    for (const char* nr : {"Z/1/2024", "Z/2/2024"})
+        exec(
+            "INSERT INTO ZAKUPOWE (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, NETTO, WARTOSCVAT, BRUTTO, "
+            "DATA_WYST, DATA_PL, ZAPLACONA, WPLACONO, POZOSTALO, WALUTA, KURS) VALUES (:NR, 'ŻURAW', 'INNY', "
+            "10, 2.3, 12.3, '2024-05-07', '2024-05-21', 1, 0, 12.3, 'zł', 1)",
+            {{"NR", QString::fromUtf8(nr)}});
+    k7::db::Connection inny(db->database());
+    inny.open();
+    const auto zaplacona = [&](const char* nr) {
+        return inny.selectValue(QStringLiteral("SELECT ZAPLACONA FROM ZAKUPOWE WHERE NR_FAKTURY = :NR"),
+                                {{QStringLiteral("NR"), QString::fromUtf8(nr)}});
+    };
+    podzakladka(5);
+    k7::db::Query& lista = *e()->Q_Zakupowe;
+    k7::DataCheckBox* znacznik = Zakladka<TTabFaktury>(*o).DBCheckBox1;
+    ASSERT_TRUE(lista.locate(QStringLiteral("NR_FAKTURY"), QStringLiteral("Z/1/2024")));
+    ASSERT_FALSE(znacznik->isChecked());
+    znacznik->click();
+    EXPECT_EQ(zaplacona("Z/1/2024").toInt(), 0) << "stored at once, seen by another workstation";
+    EXPECT_EQ(lista.state(), k7::db::DataSetState::Browse);
+    EXPECT_EQ(lista.fieldByName(QStringLiteral("ZAPLACONA"))->asInteger(), 0);
+    EXPECT_TRUE(znacznik->isChecked());
+    znacznik->click();
+    EXPECT_EQ(zaplacona("Z/1/2024").toInt(), 1);
+    EXPECT_FALSE(znacznik->isChecked());
+    EXPECT_TRUE(boxes->records().isEmpty()) << teksty().join(" | ").toStdString();
+
+    // A row pending in the list: neither moving along, nor "Odśwież", nor turning to another list and back
+    // stores it.
+    const auto oczekujacy = [&] {
+        ASSERT_TRUE(lista.locate(QStringLiteral("NR_FAKTURY"), QStringLiteral("Z/1/2024")));
+        lista.edit();
+        lista.fieldByName(QStringLiteral("ZAPLACONA"))->setValue(0);
+        lista.fieldByName(QStringLiteral("UWAGI"))->setValue(QStringLiteral("z listy"));
+    };
+    for (QToolButton* b : {Zakladka<TTabFaktury>(*o).SpeedButton29, Zakladka<TTabFaktury>(*o).SpeedButton31,
+                           Zakladka<TTabFaktury>(*o).SpeedButton33}) {
+        oczekujacy();
+        b->click();
+        EXPECT_EQ(lista.state(), k7::db::DataSetState::Browse);
+    }
+    oczekujacy();
+    podzakladka(0);
+    podzakladka(5);
+    EXPECT_EQ(lista.state(), k7::db::DataSetState::Browse);
+    EXPECT_EQ(zaplacona("Z/1/2024").toInt(), 1);
+    EXPECT_TRUE(inny.selectValue(QStringLiteral("SELECT UWAGI FROM ZAKUPOWE WHERE NR_FAKTURY = 'Z/1/2024'"))
+                    .isNull());
+
+    // Deleted on another workstation while this one waits for the row.
+    ASSERT_TRUE(lista.locate(QStringLiteral("NR_FAKTURY"), QStringLiteral("Z/2/2024")));
+    inny.startTransaction(k7::db::Connection::Isolation::ReadCommitted);
+    inny.execSql(QStringLiteral("DELETE FROM ZAKUPOWE WHERE NR_FAKTURY = 'Z/2/2024'"));
+    std::thread konczy([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        inny.commit();
+    });
+    boxes->clear();
+    znacznik->click();
+    konczy.join();
+    EXPECT_EQ(teksty(),
+              QStringList{QStringLiteral(
+                  "Faktura zakupowa Z/2/2024 już nie istnieje: została w międzyczasie usunięta na "
+                  "innym stanowisku.\nNie zapisano: znacznik zapłaty faktury zakupowej Z/2/2024.")});
+    EXPECT_FALSE(znacznik->isChecked()) << "the pane shows the mark as it was";
+    EXPECT_EQ(lista.state(), k7::db::DataSetState::Browse);
+    // Read again and left: the purchase stays deleted.
+    Zakladka<TTabFaktury>(*o).SpeedButton33->click();
+    podzakladka(0);
+    EXPECT_EQ(inny.selectValue(QStringLiteral("SELECT COUNT(*) FROM ZAKUPOWE WHERE NR_FAKTURY = 'Z/2/2024'"))
+                  .toInt(),
+              0);
+    podzakladka(5);
+    EXPECT_FALSE(lista.locate(QStringLiteral("NR_FAKTURY"), QStringLiteral("Z/2/2024")));
 }
 
 } // namespace

@@ -18,7 +18,8 @@
 //                before it as "okno: TEXT"); prints go to a test printer that takes them:
 //                  wydanie NR    open the goods issue of invoice NR; RESULT the rows "lp:x" or "lp:-"
 //                  odznacz LP    untick line LP in the open goods issue
-//                  drukuj        print the open goods issue (original and copy), which marks its lines
+//                  drukuj        print the open goods issue (original and copy), which marks its lines;
+//                                each print is shown before the answer as "wydruk: TITLE | Towar N, ..."
 //                  nota NR       start a new correction note for invoice NR and type its texts; RESULT its
 //                                number
 //                  noty          turn the register to "Noty", press "Odśwież", turn away and back
@@ -42,6 +43,7 @@
 #include "editor/TabWystaw.h"
 #include "editor/ZapisDokumentu.h"
 #include "platform/dataset/Table.h"
+#include "platform/report/PageModel.h"
 #include "platform/report/Report.h"
 #include "platform/system/Printers.h"
 #include "platform/system/ProgramIdentity.h"
@@ -64,11 +66,12 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cstdio>
@@ -521,7 +524,16 @@ int main(int argc, char** argv)
     k7::MessageService::install(&boxy);
     if (opcje.polecenia) {
         k7::Printers::setFakeSystemPrinters(QStringList{QStringLiteral("Biuro")}, QStringLiteral("Biuro"));
-        k7::report::Report::setJobHook([](const k7::report::PrintedJob&) { return true; });
+        // Each print is told with the goods it lists ("Towar N"), so that a test sees what was printed.
+        k7::report::Report::setJobHook([](const k7::report::PrintedJob& job) {
+            QStringList towary;
+            const QString tekst = job.document->allText();
+            for (auto m = QRegularExpression(QStringLiteral("Towar \\d+")).globalMatch(tekst); m.hasNext();)
+                towary << m.next().captured();
+            wypisz(QStringLiteral("wydruk: ") + job.documentName + QStringLiteral(" | ") +
+                   towary.join(QStringLiteral(", ")));
+            return true;
+        });
     }
 
     TUruchomienie program;

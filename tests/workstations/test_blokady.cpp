@@ -62,7 +62,9 @@ protected:
               "INSERT INTO TOWARY (IDENT, NAZWA, JM, VAT, NETTO, BRUTTO) VALUES ('SRUBA', 'Śruba M8', "
               "'szt.', "
               "'23', 1, 1.23)",
-              "INSERT INTO GRUPYK (IDENT, OPIS) VALUES ('G1', 'Hurtownie')"})
+              "INSERT INTO GRUPYK (IDENT, OPIS) VALUES ('G1', 'Hurtownie')",
+              "INSERT INTO ZAKUPOWE (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, NETTO, DATA_WYST, ZAPLACONA) "
+              "VALUES ('Z/1/2024', 'FIRMA', 'KLIENT', 10, '2024-03-05', 1)"})
             inny->execSql(QString::fromUtf8(sql));
         for (int lp : {1, 2})
             oknotest::WstawLinie(*inny, "WYST_POZYCJE", "NR_FAKTURY", "12/03/2024", lp,
@@ -83,6 +85,7 @@ protected:
                                 "UPDATE KONTRAHENCI SET FIRMA = FIRMA WHERE IDENT = 'KLIENT'",
                                 "UPDATE TOWARY SET NAZWA = NAZWA WHERE IDENT = 'SRUBA'",
                                 "UPDATE GRUPYK SET OPIS = OPIS WHERE IDENT = 'G1'",
+                                "UPDATE ZAKUPOWE SET NETTO = NETTO WHERE NR_FAKTURY = 'Z/1/2024'",
                                 "UPDATE NUMERACJE SET FORMAT = FORMAT WHERE ID_NUMERACJI = 1"})
             inny->execSql(QString::fromLatin1(sql));
     }
@@ -143,6 +146,20 @@ TEST_F(StanowiskoUtknelo, EveryWriteWaitsTheLockTimeoutOnceSaysWhatWasNotDoneAnd
          "SELECT COALESCE(ZAPLACONA, -1) FROM FAKTURY WHERE NR_FAKTURY = '13/03/2024'",
          "-1",
          "0"},
+        {"znacznik zapłaty na liście zakupów",
+         [&](bool& wpisane) {
+             rejestr.pgcFaktury->setCurrentIndex(5);
+             ASSERT_TRUE(e->Q_Zakupowe->locate("NR_FAKTURY", "Z/1/2024"));
+             rejestr.DBCheckBox1->click();
+             wpisane = !rejestr.DBCheckBox1->isChecked();
+             rejestr.pgcFaktury->setCurrentIndex(0);
+         },
+         {},
+         "Znacznik zapłaty faktury zakupowej Z/1/2024 nie został zmieniony; odśwież listę i spróbuj "
+         "ponownie.",
+         "SELECT COALESCE(ZAPLACONA, -1) FROM ZAKUPOWE WHERE NR_FAKTURY = 'Z/1/2024'",
+         "1",
+         "0"},
         {"usunięcie faktury z rejestru",
          [&](bool& wpisane) {
              ASSERT_TRUE(e->L_Faktury->locate("NR_FAKTURY", "13/03/2024"));
@@ -166,9 +183,8 @@ TEST_F(StanowiskoUtknelo, EveryWriteWaitsTheLockTimeoutOnceSaysWhatWasNotDoneAnd
              wpisane = wydanie->result() != QDialog::Accepted && zaznaczone() == 2;
          },
          {},
-         "Specyfikacja została wydrukowana, ale towary nie zostały oznaczone jako wydane; spróbuj ponownie "
-         "za "
-         "chwilę.",
+         "Specyfikacja nie została wydrukowana, a towary nie zostały oznaczone jako wydane; spróbuj "
+         "ponownie za chwilę.",
          "SELECT COUNT(*) FROM WYST_POZYCJE WHERE WYDANO = 1",
          "0",
          "2"},

@@ -1,7 +1,8 @@
 // Work in progress stays on its desk: two workstations (separate processes, each with its own program
 // folder and work database) on one private server. Each race runs many rounds in both orders, and the
 // database is checked after every round: two goods issues of two invoices ticked one after the other and
-// printed at once mark exactly the lines each desk ticked of its own invoice; a note being typed while the
+// printed at once mark exactly the lines each desk ticked of its own invoice; the same line issued on both
+// desks at once is issued and printed by one of them, the other told; a note being typed while the
 // invoice is deleted elsewhere is stored neither by turning to the notes list nor by "Zapisz".
 
 #include "workstations/Stanowiska.h"
@@ -11,6 +12,8 @@
 #include "data/ZapisWTransakcji.h"
 
 #include <QFile>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +73,7 @@ protected:
     {
         QString wynik;
         QStringList bledy;
+        QStringList wydruki; // "TITLE | Towar N, ..." per print
     };
     static void wyslij(k7test::ProcesStanowiska& p, const QString& polecenie)
     {
@@ -85,18 +89,22 @@ protected:
             p.proces().waitForReadyRead(20);
         Odpowiedz o;
         int ok = 0;
-        QStringList bledy;
+        QStringList bledy, wydruki;
         for (const QString& l : p.linie()) {
             if (l.startsWith(QLatin1String("okno: ")))
                 bledy << l.mid(6);
+            if (l.startsWith(QLatin1String("wydruk: ")))
+                wydruki << l.mid(8);
             if (!l.startsWith(QLatin1String("ok ")))
                 continue;
             if (++ok == ktora) {
                 o.wynik = l.section(QLatin1Char(' '), 2);
                 o.bledy = bledy;
+                o.wydruki = wydruki;
                 return o;
             }
             bledy.clear();
+            wydruki.clear();
         }
         ADD_FAILURE() << "no answer " << ktora << ":\n" << p.wyjscie().toStdString();
         return o;
@@ -173,6 +181,62 @@ TEST_F(PracaNaStanowisku, TwoGoodsIssuesOfTwoInvoicesPrintedAtOnceMarkEachItsOwn
         ASSERT_EQ(wydane(fb).toStdString(), oczekiwaneB.join(',').toStdString());
         db->execSql("UPDATE WYST_POZYCJE SET WYDANO = NULL");
     }
+}
+
+// Both desks tick the same line of one invoice (desk B one more) and print at the same moment, in turns
+// either first: the desk whose mark is stored first prints the line and closes; the other is told, naming
+// the invoice and the line, prints nothing and keeps its dialog. The line is issued and printed once, and
+// nothing of the refused issue is marked.
+TEST_F(PracaNaStanowisku, TheSameLineIssuedOnTwoDesksAtOnceIsIssuedAndPrintedOnce)
+{
+    const QString f = QStringLiteral("3/06/2024");
+    faktura(f, 3);
+    int wygraneA = 0;
+    for (int r = 0; r < 2 * Rundy; ++r) {
+        SCOPED_TRACE(r);
+        const int linia = 1 + r % 3, innaB = 1 + (r + 1) % 3;
+        QStringList liniaB{QString::number(std::min(linia, innaB)), QString::number(std::max(linia, innaB))};
+        const auto otworz = [&](k7test::ProcesStanowiska& p, const QList<int>& zostaja) {
+            EXPECT_EQ(polecenie(p, "wydanie " + f).wynik.toStdString(), "1:x,2:x,3:x");
+            for (int lp = 1; lp <= 3; ++lp)
+                if (!zostaja.contains(lp))
+                    polecenie(p, "odznacz " + QString::number(lp));
+        };
+        otworz(*pa, {linia});
+        otworz(*pb, {linia, innaB});
+        k7test::ProcesStanowiska* pierwszy = r % 2 == 0 ? pa.get() : pb.get();
+        k7test::ProcesStanowiska* drugi = r % 2 == 0 ? pb.get() : pa.get();
+        wyslij(*pierwszy, QStringLiteral("drukuj"));
+        wyslij(*drugi, QStringLiteral("drukuj"));
+        const Odpowiedz oa = odbierz(*pa, ++odpowiedzi[pa.get()]);
+        const Odpowiedz ob = odbierz(*pb, ++odpowiedzi[pb.get()]);
+        ASSERT_NE(oa.wynik == "zamkniete", ob.wynik == "zamkniete")
+            << "exactly one wins: " << oa.wynik.toStdString() << " / " << ob.wynik.toStdString() << "\n"
+            << oa.bledy.join('|').toStdString() << "\n"
+            << ob.bledy.join('|').toStdString();
+        const bool wygralA = oa.wynik == "zamkniete";
+        wygraneA += wygralA;
+        const Odpowiedz& wygrany = wygralA ? oa : ob;
+        const Odpowiedz& przegrany = wygralA ? ob : oa;
+        const QStringList wydaneWygranego = wygralA ? QStringList{QString::number(linia)} : liniaB;
+        EXPECT_TRUE(wygrany.bledy.isEmpty()) << wygrany.bledy.join('|').toStdString();
+        ASSERT_EQ(wygrany.wydruki.size(), 2) << wygrany.wydruki.join('|').toStdString();
+        QStringList towary;
+        for (const QString& lp : wydaneWygranego)
+            towary << "Towar " + lp;
+        for (const QString& w : wygrany.wydruki)
+            EXPECT_EQ(w.section(QStringLiteral(" | "), 1).toStdString(), towary.join(", ").toStdString());
+        EXPECT_EQ(przegrany.wynik.toStdString(), "otwarte");
+        EXPECT_TRUE(przegrany.wydruki.isEmpty()) << przegrany.wydruki.join('|').toStdString();
+        ASSERT_EQ(przegrany.bledy.size(), 1) << przegrany.bledy.join('|').toStdString();
+        EXPECT_TRUE(przegrany.bledy[0].startsWith("Pozycja " + QString::number(linia) + " faktury " + f +
+                                                  " została już wydana"))
+            << przegrany.bledy[0].toStdString();
+        ASSERT_EQ(wydane(f).toStdString(), wydaneWygranego.join(',').toStdString());
+        db->execSql("UPDATE WYST_POZYCJE SET WYDANO = NULL");
+    }
+    // Either desk wins some rounds: the race is real in both orders.
+    RecordProperty("wygrane_A", wygraneA);
 }
 
 // A note is being typed on desk A for an invoice that the other desk deletes, before or after desk A turns
