@@ -127,7 +127,7 @@ qint64 liczba(isc_db_handle* db, isc_tr_handle* tr, const QString& sql)
 enum class Przejecie {
     Usunieta, // dropped: the path is free for a new restore
     Zajeta,   // another attachment holds it, or it changed meanwhile: look again
-    Obca      // not a creation cut short (no mark, online, or it holds a user's work): left alone
+    Obca      // not a creation cut short (no mark, or it holds a user's work): left alone
 };
 
 // A creation cut short: the database is attached alone (the maintenance mode lets one attachment in), checked
@@ -170,7 +170,9 @@ Przejecie przejmij(const QString& baza, const QString& uzytkownik, const QString
                 "\"' || T || '\"' INTO :C; N = N + C; WHEN GDSCODE stream_eof DO C = 0; END SUSPEND; END")
                 .arg(nazwy.join(QLatin1Char(','))));
         isc_commit_transaction(status, &tr);
-        if (tryb == 0 || interwal != ZnacznikTworzenia || wiersze > 0)
+        if (tryb == 0)
+            wynik = Przejecie::Zajeta; // brought online meanwhile: the next look ends the creation
+        else if (interwal != ZnacznikTworzenia || wiersze > 0)
             wynik = Przejecie::Obca;
         else if (inne == 0 && !isc_drop_database(status, &db))
             return Przejecie::Usunieta;
@@ -309,9 +311,17 @@ TworzenieBazySerwera UtworzBazeSerweraZKopii(const QString& baza, const QString&
                 return przywrocona ? TworzenieBazySerwera::Utworzona : TworzenieBazySerwera::Istnieje;
             }
             if (!n.zamknieta) {
-                // Online: the restore is complete. Whoever sees it first ends the creation.
+                // Online: the restore is complete. Whoever sees it first ends the creation; a workstation
+                // whose user may not change the header leaves that to the one that restored it (or to the
+                // next start of a user who may).
                 koniecOczekiwania();
-                ustawInterwal(baza, uzytkownik, haslo, InterwalNowejBazy);
+                try {
+                    ustawInterwal(baza, uzytkownik, haslo, InterwalNowejBazy);
+                } catch (const k7::EDatabaseError& e) {
+                    if (przywrocona)
+                        throw;
+                    ZapiszLog(Pochodzenie, e, false);
+                }
                 if (przywrocona)
                     ZapiszLog(Pochodzenie,
                               QStringLiteral("Utworzono bazę danych %1 na serwerze w wersji %2.")
