@@ -1,6 +1,7 @@
 #include "data/NaprawaBazy.h"
 
 #include "common/Util.h"
+#include "data/Usluga.h"
 #include "data/WersjaBazy.h"
 #include "platform/dataset/Connection.h"
 #include "platform/system/Exception.h"
@@ -25,109 +26,11 @@ namespace {
 std::function<void(const SprawdzenieBazy&)> g_punkt;
 std::function<void(bool)> g_punktNaprawy;
 
-// "host:path" split into the server ("host", "host/port", "[::1]/port") and the path on it.
-std::pair<QString, QString> SerwerISciezka(const QString& baza)
-{
-    int dwukropek = baza.indexOf(QLatin1Char(':'));
-    if (baza.startsWith(QLatin1Char('['))) {
-        const int koniec = baza.indexOf(QLatin1Char(']'));
-        dwukropek = koniec < 0 ? -1 : baza.indexOf(QLatin1Char(':'), koniec);
-    }
-    if (dwukropek <= 0)
-        return {};
-    return {baza.left(dwukropek), baza.mid(dwukropek + 1)};
-}
-
-void Dopisz(std::vector<char>& spb, char znacznik, const QByteArray& tekst, int dlugosc)
-{
-    spb.push_back(znacznik);
-    for (int i = 0; i < dlugosc; ++i)
-        spb.push_back(char((tekst.size() >> (8 * i)) & 0xff));
-    spb.insert(spb.end(), tekst.begin(), tekst.end());
-}
-
-// gfix's "Summary of validation errors" (isc_gfix facility, message 24).
-constexpr ISC_STATUS ZestawienieWalidacji = 335740952;
-
-// One action of the server's service manager, run to its end: the lines it wrote. Raises EDatabaseError
-// with the engine's text when it cannot be reached or the action fails.
-class Usluga
-{
-public:
-    Usluga(const QString& serwer, const QString& uzytkownik, const QString& haslo)
-    {
-        std::vector<char> spb{isc_spb_version, isc_spb_current_version};
-        Dopisz(spb, isc_spb_user_name, uzytkownik.toUtf8(), 1);
-        Dopisz(spb, isc_spb_password, haslo.toUtf8(), 1);
-        const QByteArray nazwa = (serwer + QStringLiteral(":service_mgr")).toUtf8();
-        ISC_STATUS_ARRAY status;
-        if (isc_service_attach(status, 0, nazwa.constData(), &m_usluga, short(spb.size()), spb.data()))
-            throw k7::EDatabaseError(k7::db::Connection::statusText(status));
-    }
-    ~Usluga()
-    {
-        ISC_STATUS_ARRAY status;
-        if (m_usluga)
-            isc_service_detach(status, &m_usluga);
-    }
-    Usluga(const Usluga&) = delete;
-    Usluga& operator=(const Usluga&) = delete;
-
-    QStringList wykonaj(const std::vector<char>& zadanie)
-    {
-        ISC_STATUS_ARRAY status;
-        if (isc_service_start(status, &m_usluga, nullptr, short(zadanie.size()), zadanie.data())) {
-            // The repair's validation reports what it found as the status of its start, led by the summary:
-            // a report, not a failure.
-            if (status[0] == isc_arg_gds && status[1] == ZestawienieWalidacji)
-                return k7::db::Connection::statusText(status).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-            throw k7::EDatabaseError(k7::db::Connection::statusText(status));
-        }
-        QStringList linie;
-        const char pytanie[] = {isc_info_svc_line};
-        std::vector<char> odpowiedz(16384);
-        for (;;) {
-            if (isc_service_query(status, &m_usluga, nullptr, 0, nullptr, short(sizeof pytanie), pytanie,
-                                  short(odpowiedz.size()), odpowiedz.data()))
-                throw k7::EDatabaseError(k7::db::Connection::statusText(status));
-            const char* p = odpowiedz.data();
-            if (*p != isc_info_svc_line)
-                break;
-            ++p;
-            const int dlugosc = int(isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(p), 2));
-            p += 2;
-            if (dlugosc <= 0)
-                break; // the action has ended
-            const QString linia = QString::fromUtf8(p, dlugosc).trimmed();
-            if (!linia.isEmpty())
-                linie << linia;
-        }
-        return linie;
-    }
-
-private:
-    isc_svc_handle m_usluga = 0;
-};
-
-std::vector<char> Zadanie(char akcja, const QString& sciezka)
-{
-    std::vector<char> z{akcja};
-    Dopisz(z, isc_spb_dbname, sciezka.toUtf8(), 2);
-    return z;
-}
-
-void DopiszLiczbe(std::vector<char>& z, char znacznik, quint32 liczba)
-{
-    z.push_back(znacznik);
-    for (int i = 0; i < 4; ++i)
-        z.push_back(char((liczba >> (8 * i)) & 0xff));
-}
-
 // The repair action with its options (isc_spb_rpr_*).
 std::vector<char> Naprawa(const QString& sciezka, quint32 opcje)
 {
-    std::vector<char> z = Zadanie(isc_action_svc_repair, sciezka);
-    DopiszLiczbe(z, char(isc_spb_options), opcje);
+    std::vector<char> z = Usluga::zadanie(isc_action_svc_repair, sciezka);
+    Usluga::dopiszLiczbe(z, char(isc_spb_options), opcje);
     return z;
 }
 
@@ -135,9 +38,9 @@ std::vector<char> Naprawa(const QString& sciezka, quint32 opcje)
 // one does not stop it, and it is the file as it was before the mending.
 std::vector<char> Kopia(const QString& sciezka, const QString& plik)
 {
-    std::vector<char> z = Zadanie(isc_action_svc_nbak, sciezka);
-    Dopisz(z, isc_spb_nbk_file, plik.toUtf8(), 2);
-    DopiszLiczbe(z, isc_spb_nbk_level, 0);
+    std::vector<char> z = Usluga::zadanie(isc_action_svc_nbak, sciezka);
+    Usluga::dopisz(z, isc_spb_nbk_file, plik.toUtf8(), 2);
+    Usluga::dopiszLiczbe(z, isc_spb_nbk_level, 0);
     return z;
 }
 
@@ -379,8 +282,8 @@ SprawdzenieBazy SprawdzTabele(k7::db::Connection& db)
             throw k7::EDatabaseError(QStringLiteral("Not a server database: ") + db.database());
         Usluga usluga(serwer, db.userName(), db.password());
         // The version table is held by this start's own lock meanwhile.
-        std::vector<char> z = Zadanie(isc_action_svc_validate, sciezka);
-        Dopisz(z, isc_spb_val_tab_excl, QByteArray(TabelaWersjiBazy), 2);
+        std::vector<char> z = Usluga::zadanie(isc_action_svc_validate, sciezka);
+        Usluga::dopisz(z, isc_spb_val_tab_excl, QByteArray(TabelaWersjiBazy), 2);
         const OcenaWalidacji o = OcenWalidacje(usluga.wykonaj(z));
         wynik.bledy = o.bledy;
         wynik.ostrzezenia = o.ostrzezenia;

@@ -2,6 +2,7 @@
 
 #include "data/AktualizacjaBazy.h"
 #include "data/NaprawaBazy.h"
+#include "data/NowaBazaSerwera.h"
 #include "data/WersjaBazy.h"
 
 #include <optional>
@@ -525,8 +526,6 @@ bool brakPliku(const ISC_STATUS* status)
     return otwarcie && brak;
 }
 
-// True when the server answers that the database does not exist; false when it opens. Any other
-// failure (no server, a refused login) is thrown: the start-up check reports it in its own words.
 bool brakBazyNaSerwerze(const QString& baza, const Logowanie& kto)
 {
     const QByteArray dpb = parametryPolaczenia(kto.uzytkownik, kto.haslo, std::nullopt);
@@ -641,19 +640,29 @@ bool UtworzBazy(const QString& katalogProgramu)
     return true;
 }
 
+bool BrakBazyNaSerwerze(const QString& baza, const QString& uzytkownik, const QString& haslo)
+{
+    return brakBazyNaSerwerze(baza, Logowanie{uzytkownik, haslo});
+}
+
 namespace {
+
+// The folder's [Connection] LockTimeout: how long a start waits for another workstation at a time.
+int czasBlokady(const QDir& katalog)
+{
+    const int sekundy = k7::IniFile(katalog.filePath(QStringLiteral("Kalvento7.ini")))
+                            .readInteger(QStringLiteral("Connection"), QStringLiteral("LockTimeout"), 0);
+    return sekundy > 0 ? sekundy : k7::db::Connection::kDefaultLockTimeout;
+}
 
 // A pass of the upgrade cut short on the server may have left the engine's own structures damaged: the
 // engine checks the database, and mends what it reports, before the program opens it. False: the user ended
 // the start rather than wait longer for another workstation's check.
 bool sprawdzPoPrzerwanejAktualizacji(const QDir& katalog, const QString& baza, const Logowanie& kto)
 {
-    const int czasBlokady = k7::IniFile(katalog.filePath(QStringLiteral("Kalvento7.ini")))
-                                .readInteger(QStringLiteral("Connection"), QStringLiteral("LockTimeout"), 0);
     try {
         k7::db::Connection polaczenie(baza, kto.uzytkownik, kto.haslo);
-        return NaprawPoPrzerwanymPrzebiegu(
-            polaczenie, czasBlokady > 0 ? czasBlokady : k7::db::Connection::kDefaultLockTimeout);
+        return NaprawPoPrzerwanymPrzebiegu(polaczenie, czasBlokady(katalog));
     } catch (const std::exception& e) {
         ZapiszLog(QStringLiteral("UtworzBazySerwera()"), e, false);
     }
@@ -669,6 +678,25 @@ bool UtworzBazySerwera(const QString& katalogProgramu, const QString& baza, cons
     const Logowanie kto{uzytkownik, haslo};
     try {
         bool zmiana = utworzPlikiLokalne(katalog, {plikiLokalne[0], plikiLokalne[1]});
+        // A new database at the current version, restored from the build's backup: no step runs on it.
+        const QString kopia = WzorzecBazy(QString::fromLatin1(PlikKopiiWzorcaSerwera));
+        if (!kopia.isEmpty()) {
+            QFile plik(kopia);
+            if (!plik.open(QIODevice::ReadOnly))
+                throw k7::EInOutError(QStringLiteral("Nie można odczytać wzorca bazy danych %1: %2")
+                                          .arg(kopia, plik.errorString()));
+            switch (UtworzBazeSerweraZKopii(baza, uzytkownik, haslo, plik.readAll(), czasBlokady(katalog))) {
+            case TworzenieBazySerwera::Przerwane:
+                if (zmiana)
+                    zerujWersje(katalog);
+                return false;
+            case TworzenieBazySerwera::Utworzona:
+                zmiana = true;
+                break;
+            case TworzenieBazySerwera::Istnieje:
+                break;
+            }
+        }
         bool brak = false;
         try {
             brak = brakBazyNaSerwerze(baza, kto);

@@ -68,14 +68,21 @@ QStringList WidokiBazy();
 bool UtworzBazy(const QString& katalogProgramu);
 
 // Server mode: the scratch and postal-code files of the program folder as UtworzBazy makes them, and the
-// main database `baza` ("server:path") on the database server, created with its base tables when the
-// server answers that no such file exists (a first start against a new server), completed with the
-// tables it lacks when it exists. A server that does not answer or refuses the login is left to the
+// main database `baza` ("server:path") on the database server, made when the server answers that no such
+// file exists (a first start against a new server): restored at the current version from the backup the
+// build made (data/NowaBazaSerwera.h), or, in a program that carries none, created with its base tables for
+// the chain to raise; completed with the tables it lacks when it exists. A server that does not answer or refuses the login is left to the
 // start-up check, which reports it: the result is then still true. Failures otherwise as UtworzBazy. A pass
 // of the upgrade cut short on the server has the engine check the database first (NaprawPoPrzerwanymPrzebiegu);
-// false also when the user ended the start rather than wait for another workstation's check.
+// false also when the user ended the start rather than wait for another workstation's check or for its
+// making of the database.
 bool UtworzBazySerwera(const QString& katalogProgramu, const QString& baza, const QString& uzytkownik,
                        const QString& haslo);
+
+// True when the server answers that the database `baza` ("server:path") does not exist; false when it opens.
+// Any other failure (no server, a refused login, a database the engine keeps closed) raises
+// EDatabaseError with the engine's text.
+bool BrakBazyNaSerwerze(const QString& baza, const QString& uzytkownik, const QString& haslo);
 
 // Turns forced writes on for the database: a commit returns only when its pages are on the disk, so a
 // power cut or a killed server loses no saved document. Every database file the program creates gets

@@ -1,7 +1,8 @@
 // Makes the database files a new installation starts with: the base tables raised by the whole upgrade
 // chain to the current version, in a folder of its own, then the three files copied into FOLDER under
-// their file names. The build runs it whenever the data module changes and compiles them into the
-// programs, so that a first start copies them and runs no step.
+// their file names, with the engine's backup of the main one that a first start restores on a database
+// server (data/NowaBazaSerwera.h). The build runs it whenever the data module changes and compiles them
+// into the programs, so that a first start copies them and runs no step.
 //
 //   wzorzec-bazy FOLDER
 //
@@ -9,6 +10,7 @@
 
 #include "common/Util.h"
 #include "data/AktualizacjaBazy.h"
+#include "data/NowaBazaSerwera.h"
 #include "data/SchemaBazy.h"
 #include "data/WersjaBazy.h"
 #include "platform/dataset/Connection.h"
@@ -68,6 +70,8 @@ int main(int argc, char** argv)
         db.close();
         db2.close();
         WlaczWymuszonyZapis(plikBazy, QStringLiteral("SYSDBA"), QString());
+        if (wersja == AktualnaWersjaBazy)
+            ZapiszKopieWzorcaSerwera(plikBazy, folder + QLatin1String(PlikKopiiWzorcaSerwera));
     } catch (const std::exception& e) {
         bledy << QStringLiteral("Nie można utworzyć bazy danych: %1\n").arg(k7::failureText(e));
         return 1;
@@ -84,7 +88,7 @@ int main(int argc, char** argv)
         return 1;
     }
     QDir().mkpath(cel.path());
-    for (const char* nazwa : {PlikBazyGlownej, PlikBazyRoboczej, PlikBazyKodow}) {
+    for (const char* nazwa : {PlikBazyGlownej, PlikBazyRoboczej, PlikBazyKodow, PlikKopiiWzorcaSerwera}) {
         QFile zrodlo(folder + QLatin1String(nazwa));
         QSaveFile plik(cel.filePath(QFileInfo(QString::fromLatin1(nazwa)).fileName()));
         if (!zrodlo.open(QIODevice::ReadOnly) || !plik.open(QIODevice::WriteOnly) ||

@@ -13,6 +13,11 @@
 //   --przygotuj  first put the seller, the customers, the goods and the numbering into the database
 //   --edytuj     fill one document in the editor without saving it, and wait for a signal
 //   --pauza K:FILE  document K (from 0) filled, print "pauza K" and wait until FILE exists before its save
+//   --wstrzymaj-przywracanie  a first start against a server without the database stops its restore after
+//                the first portion of the backup: prints "przywracanie" and waits to be killed
+//
+// A start that sent the build's backup to the server (its restore of a new database) prints
+// "przywracanie wyslane=BYTES" once it has ended.
 //   --polecenia  save nothing: after "gotowe", do what each line of the standard input asks, as a person
 //                does it in the windows, and answer each with "ok COMMAND [RESULT]" (the boxes it showed
 //                before it as "okno: TEXT"); prints go to a test printer that takes them:
@@ -38,6 +43,7 @@
 #include "common/Util.h"
 #include "corrections/Form_Nota.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/NowaBazaSerwera.h"
 #include "data/Numeracja.h"
 #include "documents/Wydanie.h"
 #include "editor/TabWystaw.h"
@@ -69,6 +75,7 @@
 #include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QTabWidget>
+#include <QThread>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -90,6 +97,7 @@ struct Opcje
     bool przygotuj = false;
     bool edytuj = false;
     bool polecenia = false;
+    bool wstrzymajPrzywracanie = false;
     QHash<int, QString> pauzy;
 };
 
@@ -492,6 +500,8 @@ Opcje czytajOpcje(const QStringList& a)
             o.edytuj = true;
         else if (x == QLatin1String("--polecenia"))
             o.polecenia = true;
+        else if (x == QLatin1String("--wstrzymaj-przywracanie"))
+            o.wstrzymajPrzywracanie = true;
         else if (x == QLatin1String("--pauza") && i + 1 < a.size()) {
             const QString p = a[++i];
             o.pauzy.insert(p.section(QLatin1Char(':'), 0, 0).toInt(), p.section(QLatin1Char(':'), 1));
@@ -536,10 +546,21 @@ int main(int argc, char** argv)
         });
     }
 
+    qint64 przywrocone = 0;
+    UstawPunktPrzywracania([&](qint64 wyslane) {
+        przywrocone = wyslane;
+        if (!opcje.wstrzymajPrzywracanie)
+            return;
+        wypisz(QStringLiteral("przywracanie"));
+        for (;;)
+            QThread::sleep(1);
+    });
     TUruchomienie program;
     TZamykanieNaSygnaly sygnaly([&program] { return program.OknoGlowne(); });
     sygnaly.ZamykajNaSygnaly();
     const int kod = program.StartProgramu(opcje.folder);
+    if (przywrocone > 0)
+        wypisz(QStringLiteral("przywracanie wyslane=%1").arg(przywrocone));
     if (kod >= 0) {
         for (const QString& t : boxy.texts())
             wypisz(QStringLiteral("blad: ") + t);

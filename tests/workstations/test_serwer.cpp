@@ -6,6 +6,7 @@
 
 #include "common/Util.h"
 #include "data/AktualizacjaBazy.h"
+#include "data/NowaBazaSerwera.h"
 
 #include "app/Start.h"
 #include "data/DB_Engine_FireBird.h"
@@ -45,7 +46,7 @@ std::unique_ptr<k7test::SerwerFirebird> nowySerwer()
     return nullptr;
 }
 
-TEST(JednaAktualizacja, FourNewWorkstationsStartedTogetherRunTheChainOnceAndSave)
+TEST(JednaAktualizacja, FourNewWorkstationsStartedTogetherMakeTheDatabaseOnceAndSave)
 {
     auto serwer = nowySerwer();
     ASSERT_TRUE(serwer);
@@ -55,7 +56,8 @@ TEST(JednaAktualizacja, FourNewWorkstationsStartedTogetherRunTheChainOnceAndSave
     const char* znaki[] = {"A", "B", "C", "D"};
     for (int i = 0; i < 4; ++i)
         foldery.push_back(std::make_unique<FolderStanowiska>(*serwer));
-    // No database on the server yet: all four find none, one makes it, one runs the chain.
+    // No database on the server yet: all four find none, one makes it at the current version (the build's
+    // database restored there), the others wait for it.
     for (int i = 0; i < 4; ++i) {
         QStringList a{"--n", "6", "--znak", znaki[i], "--start", start};
         if (i == 0)
@@ -69,21 +71,23 @@ TEST(JednaAktualizacja, FourNewWorkstationsStartedTogetherRunTheChainOnceAndSave
     for (auto& p : procesy) {
         ASSERT_TRUE(p->zakoncz()) << p->wyjscie().toStdString();
         EXPECT_EQ(p->proces().exitCode(), 0) << p->wyjscie().toStdString();
-        // A start that waits longer than the lock timeout for the one running the chain says so, and waits on
-        // at "Ponów" (the driver's answer): no other box.
+        // A start that waits longer than the lock timeout for the one making the database says so, and waits
+        // on at "Ponów" (the driver's answer): no other box.
         const QString czeka =
-            QStringLiteral("start: Aktualizacja bazy danych: ") +
-            TekstAktualizacjiInnego(TForm_Engine_FireBird::CzasBlokadyDomyslny).section('\n', 0, 0);
+            QStringLiteral("start: Baza danych: ") +
+            TekstTworzeniaInnego(TForm_Engine_FireBird::CzasBlokadyDomyslny).section('\n', 0, 0);
         for (const QString& l : p->linieZ("start:"))
             EXPECT_EQ(l, czeka) << p->wyjscie().toStdString();
         EXPECT_TRUE(p->linieZ("blad:").isEmpty()) << p->wyjscie().toStdString();
         EXPECT_EQ(p->liczba("zapisane"), 6) << p->wyjscie().toStdString();
         for (const QString& l : p->linieZ("uwaga:")) {
-            EXPECT_TRUE(l.endsWith(": Inne stanowisko aktualizuje bazę danych…")) << l.toStdString();
-            ++czekaly;
+            EXPECT_TRUE(l.endsWith(": " + TekstTworzeniaBazy()) ||
+                        l.endsWith(": " + TekstOczekiwaniaNaUtworzenie()))
+                << l.toStdString();
+            czekaly += l.endsWith(": " + TekstOczekiwaniaNaUtworzenie()) ? 1 : 0;
         }
     }
-    std::printf("workstations that waited for the upgrade: %d\n", czekaly);
+    std::printf("workstations that waited for the database to be made: %d\n", czekaly);
 
     k7::db::Connection db(serwer->baza("Kalvento7.fdb"), "SYSDBA", serwer->haslo());
     QHash<QString, int> dokumenty;
@@ -92,7 +96,8 @@ TEST(JednaAktualizacja, FourNewWorkstationsStartedTogetherRunTheChainOnceAndSave
     for (const char* z : znaki)
         EXPECT_EQ(dokumenty.value(z), 6) << z;
     EXPECT_EQ(db.selectValue("SELECT WERSJA FROM WERSJA_BAZY").toInt(), AktualnaWersjaBazy);
-    EXPECT_EQ(db.selectValue("SELECT PRZEBIEGI FROM WERSJA_BAZY").toInt(), 1) << "the chain ran once";
+    EXPECT_EQ(db.selectValue("SELECT PRZEBIEGI FROM WERSJA_BAZY").toInt(), 1)
+        << "as the chain's one pass leaves it, and no pass since";
     // Each workstation keeps its copy of the version.
     for (auto& f : foldery)
         EXPECT_EQ(k7::IniFile(f->plik("Kalvento7.ini")).readInteger("ADMIN", "DB_VER", -1),

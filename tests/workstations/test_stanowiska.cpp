@@ -74,7 +74,7 @@ TEST(Stanowiska, TwoWorkstationsSavingAtTheSameMomentsKeepEveryNumberLineAndStoc
     const QString baza = serwer->baza(QStringLiteral("Kalvento7.fdb"));
     k7test::FolderStanowiska a(*serwer), b(*serwer);
 
-    // The first start against the new server makes the database there, raised to the current schema.
+    // The first start against the new server makes the database there, at the current schema.
     {
         k7test::ProcesStanowiska pierwszy(QStringLiteral(K7_STANOWISKO), a.sciezka(), {"--przygotuj"});
         ASSERT_TRUE(pierwszy.zakoncz()) << pierwszy.wyjscie().toStdString();
@@ -86,7 +86,7 @@ TEST(Stanowiska, TwoWorkstationsSavingAtTheSameMomentsKeepEveryNumberLineAndStoc
         ASSERT_NO_THROW(db.open());
         EXPECT_EQ(db.selectValue("SELECT MON$FORCED_WRITES FROM MON$DATABASE").toInt(), 1);
         EXPECT_EQ(db.selectValue("SELECT COUNT(*) FROM TOWARY").toInt(), 4);
-        EXPECT_TRUE(db.tableExists("KSIEGA")) << "the upgrade chain ran on the server database";
+        EXPECT_TRUE(db.tableExists("KSIEGA")) << "the server database is at the current schema";
         EXPECT_FALSE(QFile::exists(a.plik("db/Kalvento7.fdb"))) << "no main database in the program folder";
         EXPECT_TRUE(QFile::exists(a.plik("db/Kalvento7tmp.fdb")));
     }

@@ -1,0 +1,202 @@
+#include "data/Usluga.h"
+
+#include "platform/dataset/Connection.h"
+#include "platform/system/Exception.h"
+
+#include <algorithm>
+
+// gfix's "Summary of validation errors" (isc_gfix facility, message 24).
+static constexpr ISC_STATUS ZestawienieWalidacji = 335740952;
+
+std::pair<QString, QString> SerwerISciezka(const QString& baza)
+{
+    int dwukropek = baza.indexOf(QLatin1Char(':'));
+    if (baza.startsWith(QLatin1Char('['))) {
+        const int koniec = baza.indexOf(QLatin1Char(']'));
+        dwukropek = koniec < 0 ? -1 : baza.indexOf(QLatin1Char(':'), koniec);
+    }
+    if (dwukropek <= 0)
+        return {};
+    return {baza.left(dwukropek), baza.mid(dwukropek + 1)};
+}
+
+Usluga::Usluga(const QString& serwer, const QString& uzytkownik, const QString& haslo)
+{
+    std::vector<char> spb{isc_spb_version, isc_spb_current_version};
+    dopisz(spb, isc_spb_user_name, (uzytkownik.isEmpty() ? QStringLiteral("SYSDBA") : uzytkownik).toUtf8(),
+           1);
+    if (!haslo.isEmpty())
+        dopisz(spb, isc_spb_password, haslo.toUtf8(), 1);
+    const QByteArray nazwa =
+        (serwer.isEmpty() ? QStringLiteral("service_mgr") : serwer + QStringLiteral(":service_mgr")).toUtf8();
+    ISC_STATUS_ARRAY status;
+    if (isc_service_attach(status, 0, nazwa.constData(), &m_usluga, short(spb.size()), spb.data()))
+        blad(status);
+}
+
+Usluga::~Usluga()
+{
+    ISC_STATUS_ARRAY status;
+    if (m_usluga)
+        isc_service_detach(status, &m_usluga);
+}
+
+void Usluga::blad(const ISC_STATUS* status)
+{
+    m_kody.clear();
+    for (int i = 0; status[i] != isc_arg_end && i < ISC_STATUS_LENGTH - 1;) {
+        if (status[i] == isc_arg_gds)
+            m_kody.push_back(status[i + 1]);
+        i += status[i] == isc_arg_cstring ? 3 : 2;
+    }
+    throw k7::EDatabaseError(k7::db::Connection::statusText(status));
+}
+
+bool Usluga::bladZawiera(ISC_STATUS kod) const
+{
+    return std::find(m_kody.begin(), m_kody.end(), kod) != m_kody.end();
+}
+
+QStringList Usluga::wykonaj(const std::vector<char>& zadanie)
+{
+    ISC_STATUS_ARRAY status;
+    if (isc_service_start(status, &m_usluga, nullptr, short(zadanie.size()), zadanie.data())) {
+        // The repair's validation reports what it found as the status of its start, led by the summary:
+        // a report, not a failure.
+        if (status[0] == isc_arg_gds && status[1] == ZestawienieWalidacji)
+            return k7::db::Connection::statusText(status).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        blad(status);
+    }
+    QStringList linie;
+    const char pytanie[] = {isc_info_svc_line};
+    std::vector<char> odpowiedz(16384);
+    for (;;) {
+        if (isc_service_query(status, &m_usluga, nullptr, 0, nullptr, short(sizeof pytanie), pytanie,
+                              short(odpowiedz.size()), odpowiedz.data()))
+            blad(status);
+        const char* p = odpowiedz.data();
+        if (*p != isc_info_svc_line)
+            break;
+        ++p;
+        const int dlugosc = int(isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(p), 2));
+        p += 2;
+        if (dlugosc <= 0)
+            break; // the action has ended
+        const QString linia = QString::fromUtf8(p, dlugosc).trimmed();
+        if (!linia.isEmpty())
+            linie << linia;
+    }
+    return linie;
+}
+
+void Usluga::wykonajZWejsciem(const std::vector<char>& zadanie, const QByteArray& dane,
+                              const std::function<void(qint64)>& postep)
+{
+    ISC_STATUS_ARRAY status;
+    if (isc_service_start(status, &m_usluga, nullptr, short(zadanie.size()), zadanie.data()))
+        blad(status);
+    // Each query waits at most a second for the action; the server says how much of the input it takes
+    // next, and the next query carries that much (never more: the server refuses a larger portion).
+    const char pytanie[] = {isc_info_svc_line, isc_info_svc_stdin};
+    std::vector<char> odpowiedz(16384);
+    std::vector<char> wysylka;
+    qint64 wyslane = 0;
+    quint32 zadane = 0;
+    for (;;) {
+        // The wait: its length (2 bytes), then one second (4 bytes).
+        wysylka = {char(isc_info_svc_timeout), 4, 0, 1, 0, 0, 0};
+        qint64 porcja = 0;
+        if (zadane > 0) {
+            // An empty portion tells the server that the input has ended.
+            porcja = std::min<qint64>({qint64(zadane), dane.size() - wyslane, 60000});
+            wysylka.push_back(char(isc_info_svc_line));
+            wysylka.push_back(char(porcja & 0xff));
+            wysylka.push_back(char((porcja >> 8) & 0xff));
+            wysylka.insert(wysylka.end(), dane.constData() + wyslane, dane.constData() + wyslane + porcja);
+            wyslane += porcja;
+        }
+        wysylka.push_back(char(isc_info_end));
+        if (isc_service_query(status, &m_usluga, nullptr, static_cast<unsigned short>(wysylka.size()),
+                              wysylka.data(), short(sizeof pytanie), pytanie, short(odpowiedz.size()),
+                              odpowiedz.data()))
+            blad(status);
+        if (porcja > 0 && postep)
+            postep(wyslane);
+        bool trwa = false;
+        zadane = 0;
+        const char* p = odpowiedz.data();
+        const char* const koniec = p + odpowiedz.size();
+        while (p < koniec && *p != isc_info_end) {
+            const char znacznik = *p++;
+            if (znacznik == isc_info_svc_line) {
+                const int dlugosc = int(isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(p), 2));
+                p += 2 + dlugosc;
+                trwa = trwa || dlugosc > 0;
+            } else if (znacznik == isc_info_svc_stdin) {
+                zadane = quint32(isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(p), 4));
+                p += 4;
+                trwa = trwa || zadane > 0;
+            } else if (znacznik == isc_info_svc_timeout || znacznik == isc_info_data_not_ready) {
+                trwa = true;
+            } else if (znacznik == isc_info_truncated) {
+                trwa = true;
+                break;
+            } else {
+                break;
+            }
+        }
+        if (!trwa)
+            return;
+    }
+}
+
+QStringList Usluga::otwarteBazy()
+{
+    ISC_STATUS_ARRAY status;
+    const char pytanie[] = {isc_info_svc_svr_db_info};
+    std::vector<char> odpowiedz(16384);
+    if (isc_service_query(status, &m_usluga, nullptr, 0, nullptr, short(sizeof pytanie), pytanie,
+                          short(odpowiedz.size()), odpowiedz.data()))
+        blad(status);
+    QStringList bazy;
+    const char* p = odpowiedz.data();
+    const char* const koniec = p + odpowiedz.size();
+    if (p >= koniec || *p++ != isc_info_svc_svr_db_info)
+        return bazy;
+    while (p < koniec && *p != isc_info_flag_end) {
+        const char znacznik = *p++;
+        if (znacznik == isc_spb_dbname) {
+            const int dlugosc = int(isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(p), 2));
+            p += 2;
+            bazy << QString::fromUtf8(p, dlugosc);
+            p += dlugosc;
+        } else if (znacznik == isc_spb_num_att || znacznik == isc_spb_num_db) {
+            p += 4;
+        } else {
+            break;
+        }
+    }
+    return bazy;
+}
+
+std::vector<char> Usluga::zadanie(char akcja, const QString& sciezka)
+{
+    std::vector<char> z{akcja};
+    dopisz(z, isc_spb_dbname, sciezka.toUtf8(), 2);
+    return z;
+}
+
+void Usluga::dopisz(std::vector<char>& spb, char znacznik, const QByteArray& tekst, int dlugosc)
+{
+    spb.push_back(znacznik);
+    for (int i = 0; i < dlugosc; ++i)
+        spb.push_back(char((tekst.size() >> (8 * i)) & 0xff));
+    spb.insert(spb.end(), tekst.begin(), tekst.end());
+}
+
+void Usluga::dopiszLiczbe(std::vector<char>& z, char znacznik, quint32 liczba)
+{
+    z.push_back(znacznik);
+    for (int i = 0; i < 4; ++i)
+        z.push_back(char((liczba >> (8 * i)) & 0xff));
+}
