@@ -248,39 +248,65 @@ int UzupelnijStawkiDokumentow(k7::db::Connection& db, bool odNowa,
             QStringLiteral("DELETE FROM STAWKI_DOKUMENTU S WHERE S.RODZINA = %1 AND NOT EXISTS (SELECT 1 "
                            "FROM %2 D WHERE D.%3 = S.NR_DOKUMENTU)")
                 .arg(r, t.naglowki, t.kolumnaNumeru));
-        // The lines of all the documents lacking rows in one pass, in their documents' order (read in the
-        // transaction: no data set reads in a read-committed one), in the order of the lines' key, which
-        // the engine walks without sorting them first.
+        // The headers of the documents lacking rows first, then the lines of all documents in one pass in
+        // the order of their key, which the engine walks without sorting them (read in the transaction: no
+        // data set reads in a read-committed one). Two plain walks: joining each line to its header and
+        // asking for its rows took the engine several times as long as both.
+        struct Naglowek
+        {
+            QString numer, liczOd;
+            std::optional<double> kurs;
+            int przelicznik = 1;
+        };
+        // By the number as the engine compares it: trailing blanks do not count.
+        const auto klucz = [](QString nr) {
+            qsizetype n = nr.size();
+            while (n > 0 && nr.at(n - 1) == QLatin1Char(' '))
+                --n;
+            nr.truncate(n);
+            return nr;
+        };
+        QHash<QString, Naglowek> naglowki;
+        for (const QVariantList& w : WierszeZapytania(
+                 db,
+                 QStringLiteral("SELECT D.%1, %2, %3, %4 FROM %5 D WHERE NOT EXISTS (SELECT 1 FROM "
+                                "STAWKI_DOKUMENTU S WHERE S.RODZINA = %6 AND S.NR_DOKUMENTU = D.%1)")
+                     .arg(t.kolumnaNumeru, QLatin1String(z.liczOd), QLatin1String(z.kurs),
+                          QLatin1String(z.przelicznik), t.naglowki, r),
+                 {}, 4))
+            naglowki.insert(klucz(w[0].toString()),
+                            {w[0].toString().trimmed(), w[1].toString().trimmed(),
+                             w[2].isNull() ? std::nullopt : std::optional<double>(w[2].toDouble()),
+                             w[3].isNull() ? 1 : w[3].toInt()});
+        if (naglowki.isEmpty())
+            continue;
         const QString sql =
-            QStringLiteral("SELECT D.%1, %2, %3, L.VAT, L.NETTO, L.BRUTTO, %7 FROM %4 D JOIN %5 L ON "
-                           "L.%1 = D.%1 WHERE NOT EXISTS (SELECT 1 FROM STAWKI_DOKUMENTU S WHERE "
-                           "S.RODZINA = %6 AND S.NR_DOKUMENTU = D.%1) ORDER BY L.%1, L.LP")
-                .arg(t.kolumnaNumeru, QLatin1String(z.liczOd), QLatin1String(z.kurs), t.naglowki, t.pozycje,
-                     r, QLatin1String(z.przelicznik));
-        QString numer, liczOd;
-        std::optional<double> kurs;
-        int przelicznik = 1;
+            QStringLiteral("SELECT L.%1, L.VAT, L.NETTO, L.BRUTTO FROM %2 L ORDER BY L.%1, L.LP")
+                .arg(t.kolumnaNumeru, t.pozycje);
+        const Naglowek* biezacy = nullptr;
         std::vector<PozycjaDokumentu> pozycje;
+        const auto dopisz = [&] {
+            if (pozycje.empty())
+                return;
+            DopiszStawki(db, z.rodzina, biezacy->numer, biezacy->liczOd, biezacy->kurs, biezacy->przelicznik,
+                         pozycje);
+            ++uzupelnione;
+            if (postep)
+                postep(uzupelnione);
+        };
+        // Lines of a document that has rows, or of none, are passed by.
         const auto linia = [&](const auto& w) {
-            const QString nr = w(0).toString().trimmed();
-            if (nr != numer && !pozycje.empty()) {
-                DopiszStawki(db, z.rodzina, numer, liczOd, kurs, przelicznik, pozycje);
-                ++uzupelnione;
-                if (postep)
-                    postep(uzupelnione);
-            }
-            if (nr != numer) {
-                numer = nr;
-                liczOd = w(1).toString().trimmed();
-                const QVariant k = w(2);
-                kurs = k.isNull() ? std::nullopt : std::optional<double>(k.toDouble());
-                const QVariant p = w(6);
-                przelicznik = p.isNull() ? 1 : p.toInt();
+            const auto n = naglowki.constFind(klucz(w(0).toString()));
+            if (n == naglowki.constEnd())
+                return;
+            if (!biezacy || n->numer != biezacy->numer) {
+                dopisz();
+                biezacy = &*n;
             }
             PozycjaDokumentu p;
-            p.vat = w(3).toString().trimmed();
-            p.netto = w(4).toDouble();
-            p.brutto = w(5).toDouble();
+            p.vat = w(1).toString().trimmed();
+            p.netto = w(2).toDouble();
+            p.brutto = w(3).toDouble();
             pozycje.push_back(std::move(p));
         };
         if (db.inNativeTransaction()) {
@@ -294,15 +320,10 @@ int UzupelnijStawkiDokumentow(k7::db::Connection& db, bool odNowa,
                 linia([&q](int i) { return q.value(i); });
             q.finish();
         } else {
-            for (const QVariantList& w : WierszeZapytania(db, sql, {}, 7))
+            for (const QVariantList& w : WierszeZapytania(db, sql, {}, 4))
                 linia([&w](int i) { return w[i]; });
         }
-        if (!pozycje.empty()) {
-            DopiszStawki(db, z.rodzina, numer, liczOd, kurs, przelicznik, pozycje);
-            ++uzupelnione;
-            if (postep)
-                postep(uzupelnione);
-        }
+        dopisz();
     }
     transakcja.commit();
     return uzupelnione;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <unordered_map>
 
 namespace {
 
@@ -176,9 +177,23 @@ constexpr quint32 ZnakPlikuKwot = 0x4b37'4b02;
 
 } // namespace
 
-ZapisaneKwoty OdczytajZapisaneKwoty(Connection& db, bool naglowki, const std::function<void()>& postep)
+namespace {
+
+// One source's statement as it ran: its figures, each one's key (ending with the separator, the number
+// follows) and name, and its rows (the number, the date, then a value per figure).
+struct OdczytZrodla
 {
-    ZapisaneKwoty wynik;
+    const Zrodlo& zrodlo;
+    QStringList klucze, nazwy;
+    std::vector<QVariantList> wiersze;
+};
+
+// Runs each source's statement for its figures that `czytac` (given the figure's key; none: every one)
+// lets through, and hands each one that could be read to `odczyt`.
+void czytajZrodla(Connection& db, bool naglowki, const std::function<void()>& postep,
+                  const std::function<bool(const QString&)>& czytac,
+                  const std::function<void(const OdczytZrodla&)>& odczyt)
+{
     db.clearMetadataCache();
     for (Zrodlo z : zrodla(naglowki)) {
         QStringList kolumny;
@@ -205,7 +220,8 @@ ZapisaneKwoty OdczytajZapisaneKwoty(Connection& db, bool naglowki, const std::fu
                 }
         std::erase_if(z.wielkosci, [&](const Wielkosc& w) {
             return std::any_of(w.kolumny.begin(), w.kolumny.end(),
-                               [&](const QString& k) { return !kolumny.contains(k); });
+                               [&](const QString& k) { return !kolumny.contains(k); }) ||
+                   (czytac && !czytac(klucz(z.nazwa, w.opis)));
         });
         if (z.wielkosci.empty())
             continue;
@@ -216,9 +232,9 @@ ZapisaneKwoty OdczytajZapisaneKwoty(Connection& db, bool naglowki, const std::fu
         const QString sql = "SELECT " + wyrazenia.join(QStringLiteral(", ")) + " FROM " + z.nazwa +
                             " WHERE " + z.nr + " IS NOT NULL" +
                             (z.warunek.isEmpty() ? QString() : " AND " + z.warunek) + " GROUP BY " + z.nr;
-        std::vector<QVariantList> wiersze;
+        OdczytZrodla o{z, {}, {}, {}};
         try {
-            wiersze = WierszeZapytania(db, sql, {}, int(wyrazenia.size()));
+            o.wiersze = WierszeZapytania(db, sql, {}, int(wyrazenia.size()));
         } catch (const std::exception& e) {
             // A view left invalid by what an older version stored: not compared.
             ZapiszLog(QStringLiteral("OdczytajZapisaneKwoty()"), e, false);
@@ -227,38 +243,66 @@ ZapisaneKwoty OdczytajZapisaneKwoty(Connection& db, bool naglowki, const std::fu
         if (postep)
             postep();
         // Each figure's key and name once: every document's copy shares them.
-        QStringList klucze, nazwy;
         for (const Wielkosc& w : z.wielkosci) {
-            klucze << klucz(z.nazwa, w.opis) + QLatin1Char('\x1f');
-            nazwy << z.opis + QStringLiteral(": ") + w.opis;
-            wynik.zrodla.insert(klucz(z.nazwa, w.opis));
+            o.klucze << klucz(z.nazwa, w.opis) + QLatin1Char('\x1f');
+            o.nazwy << z.opis + QStringLiteral(": ") + w.opis;
         }
-        wynik.kwoty.reserve(wynik.kwoty.size() + qsizetype(wiersze.size() * z.wielkosci.size()));
+        odczyt(o);
+    }
+}
+
+// The figure a key belongs to: the key without the document's number.
+QStringView wielkoscKlucza(const QString& k)
+{
+    return QStringView(k).left(k.lastIndexOf(QLatin1Char('\x1f')));
+}
+
+bool rozne(const ZapisaneKwoty::Kwota& a, double b)
+{
+    return a.znacznik ? (a.wartosc > 0.5) != (b > 0.5) : std::abs(grosze(a.wartosc) - grosze(b)) >= 0.005;
+}
+
+// In date and number order; a figure two sources name alike (an invoice and a correction under one number)
+// by its amounts, so that the list reads the same each time.
+void uporzadkuj(std::vector<ZmianaKwoty>& zmiany)
+{
+    std::sort(zmiany.begin(), zmiany.end(), [](const ZmianaKwoty& a, const ZmianaKwoty& b) {
+        return std::tie(a.data, a.numer, a.wielkosc, a.przed, a.po) <
+               std::tie(b.data, b.numer, b.wielkosc, b.przed, b.po);
+    });
+}
+
+} // namespace
+
+ZapisaneKwoty OdczytajZapisaneKwoty(Connection& db, bool naglowki, const std::function<void()>& postep)
+{
+    ZapisaneKwoty wynik;
+    czytajZrodla(db, naglowki, postep, {}, [&](const OdczytZrodla& o) {
+        const std::vector<Wielkosc>& wielkosci = o.zrodlo.wielkosci;
+        for (const QString& k : o.klucze)
+            wynik.zrodla.insert(k.chopped(1));
+        wynik.kwoty.reserve(wynik.kwoty.size() + qsizetype(o.wiersze.size() * wielkosci.size()));
         int n = 0;
-        for (const QVariantList& r : wiersze) {
+        for (const QVariantList& r : o.wiersze) {
             if (postep && ++n % 5000 == 0)
                 postep();
             const QString nr = r[0].toString().trimmed();
             const QDate data = r[1].toDate();
-            for (size_t i = 0; i < z.wielkosci.size(); ++i) {
+            for (size_t i = 0; i < wielkosci.size(); ++i) {
                 const QVariant& v = r[int(i) + 2];
                 if (v.isNull())
                     continue;
-                wynik.kwoty.insert(klucze[qsizetype(i)] + nr,
-                                   {nr, data, nazwy[qsizetype(i)], v.toDouble(), z.wielkosci[i].znacznik});
+                wynik.kwoty.insert(o.klucze[qsizetype(i)] + nr,
+                                   {nr, data, o.nazwy[qsizetype(i)], v.toDouble(), wielkosci[i].znacznik});
             }
         }
-    }
+    });
     return wynik;
 }
 
 std::vector<ZmianaKwoty> PorownajZapisaneKwoty(const ZapisaneKwoty& przed, const ZapisaneKwoty& po)
 {
     std::vector<ZmianaKwoty> zmiany;
-    const auto zrodlo = [](const QString& k) { return k.left(k.lastIndexOf(QLatin1Char('\x1f'))); };
-    const auto rozne = [](const ZapisaneKwoty::Kwota& a, double b) {
-        return a.znacznik ? (a.wartosc > 0.5) != (b > 0.5) : std::abs(grosze(a.wartosc) - grosze(b)) >= 0.005;
-    };
     for (auto it = po.kwoty.begin(); it != po.kwoty.end(); ++it) {
         // Not readable before, or the document had no such figure: nothing it stated to compare with.
         // (One read before was of a source that could be read then.)
@@ -270,12 +314,76 @@ std::vector<ZmianaKwoty> PorownajZapisaneKwoty(const ZapisaneKwoty& przed, const
     }
     // A figure the document stated before and no longer states is 0,00 now.
     for (auto it = przed.kwoty.begin(); it != przed.kwoty.end(); ++it)
-        if (!it->znacznik && !po.kwoty.contains(it.key()) && po.zrodla.contains(zrodlo(it.key())) &&
+        if (!it->znacznik && !po.kwoty.contains(it.key()) &&
+            po.zrodla.contains(wielkoscKlucza(it.key()).toString()) && rozne(*it, 0))
+            zmiany.push_back({it->numer, it->data, it->wielkosc, it->wartosc, 0, false});
+    uporzadkuj(zmiany);
+    return zmiany;
+}
+
+std::vector<ZmianaKwoty> PorownajZBaza(Connection& db, const ZapisaneKwoty& przed, bool naglowki,
+                                       const std::function<void()>& postep)
+{
+    // The figures some document stated before: only they can show a change.
+    std::vector<QString> stanowione;
+    for (auto it = przed.kwoty.keyBegin(); it != przed.kwoty.keyEnd(); ++it)
+        if (const QStringView w = wielkoscKlucza(*it);
+            std::find(stanowione.begin(), stanowione.end(), w) == stanowione.end())
+            stanowione.push_back(w.toString());
+    std::vector<ZmianaKwoty> zmiany;
+    std::vector<bool> skreslone; // by index in zmiany: a later row of the same key stands instead
+    // The figures stated before that are stated now, each with the index of its change (-1: none).
+    std::unordered_map<const ZapisaneKwoty::Kwota*, qsizetype> teraz;
+    QSet<QString> odczytane;
+    czytajZrodla(
+        db, naglowki, postep,
+        [&](const QString& k) {
+            return std::find(stanowione.begin(), stanowione.end(), k) != stanowione.end();
+        },
+        [&](const OdczytZrodla& o) {
+            const std::vector<Wielkosc>& wielkosci = o.zrodlo.wielkosci;
+            for (const QString& k : o.klucze)
+                odczytane.insert(k.chopped(1));
+            QString k;
+            int n = 0;
+            for (const QVariantList& r : o.wiersze) {
+                if (postep && ++n % 5000 == 0)
+                    postep();
+                const QString nr = r[0].toString().trimmed();
+                for (size_t i = 0; i < wielkosci.size(); ++i) {
+                    const QVariant& v = r[int(i) + 2];
+                    if (v.isNull())
+                        continue;
+                    k = o.klucze[qsizetype(i)];
+                    k += nr;
+                    const auto b = przed.kwoty.constFind(k);
+                    if (b == przed.kwoty.constEnd())
+                        continue;
+                    auto [t, nowy] = teraz.try_emplace(&*b, -1);
+                    if (!nowy && t->second >= 0)
+                        skreslone[size_t(t->second)] = true;
+                    t->second = -1;
+                    const double wartosc = v.toDouble();
+                    if (!rozne(*b, wartosc))
+                        continue;
+                    t->second = qsizetype(zmiany.size());
+                    zmiany.push_back({nr, r[1].toDate(), o.nazwy[qsizetype(i)], b->wartosc, wartosc,
+                                      wielkosci[i].znacznik});
+                    skreslone.push_back(false);
+                }
+            }
+        });
+    size_t zostaje = 0;
+    for (size_t i = 0; i < zmiany.size(); ++i)
+        if (!skreslone[i])
+            zmiany[zostaje++] = std::move(zmiany[i]);
+    zmiany.resize(zostaje);
+    // A figure the document stated before and no longer states is 0,00 now.
+    for (auto it = przed.kwoty.begin(); it != przed.kwoty.end(); ++it)
+        if (!it->znacznik && !teraz.count(&*it) && odczytane.contains(wielkoscKlucza(it.key()).toString()) &&
             rozne(*it, 0))
             zmiany.push_back({it->numer, it->data, it->wielkosc, it->wartosc, 0, false});
-    std::sort(zmiany.begin(), zmiany.end(), [](const ZmianaKwoty& a, const ZmianaKwoty& b) {
-        return std::tie(a.data, a.numer, a.wielkosc) < std::tie(b.data, b.numer, b.wielkosc);
-    });
+    uporzadkuj(zmiany);
     return zmiany;
 }
 

@@ -59,6 +59,12 @@ ZapisaneKwoty OdczytajZapisaneKwoty(k7::db::Connection& db, bool naglowki = fals
 // before but gone after counts as 0,00 after; one that could not be read before is not compared.
 std::vector<ZmianaKwoty> PorownajZapisaneKwoty(const ZapisaneKwoty& przed, const ZapisaneKwoty& po);
 
+// PorownajZapisaneKwoty(przed, OdczytajZapisaneKwoty(db, naglowki, postep)), reading only the figures that
+// some document stated in `przed` (no other one can be compared) and keeping none of them: a pass that
+// renews every document reads its "after" in a fraction of the time.
+std::vector<ZmianaKwoty> PorownajZBaza(k7::db::Connection& db, const ZapisaneKwoty& przed,
+                                       bool naglowki = false, const std::function<void()>& postep = {});
+
 // When anything changed: writes the list (number, date, figure, before, after) to
 // "<folder of the database>/<przedrostek>-yyyyMMdd-HHmmss.txt" and shows one box naming how many documents
 // and the file. `co` names the pass in the box ("Aktualizacja bazy danych", "Import danych"). The time in

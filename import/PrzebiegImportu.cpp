@@ -414,7 +414,7 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
                     t.commit();
                 }
             }
-            zmianyKwot = PorownajZapisaneKwoty(przed, OdczytajZapisaneKwoty(db, true, pelznij));
+            zmianyKwot = PorownajZBaza(db, przed, true, pelznij);
             // A figure the old data stated came over otherwise (listed in the file of changes): no plain
             // success.
             if (sukces && !zmianyKwot.empty()) {

@@ -684,6 +684,14 @@ bool UsunPozycjeBezNaglowka(Connection& db, const QString& naglowki, TRaportImpo
     try {
         if (db.columns(pozycje).isEmpty())
             return true;
+        // Asked per document first (the lines' key walked in its order, one look-up a document): there
+        // are seldom any, and asking it of each line took longer than copying them.
+        if (db.selectValue(
+                  QStringLiteral("SELECT FIRST 1 1 FROM (SELECT L.%1 FROM %2 L GROUP BY L.%1) D WHERE "
+                                 "NOT EXISTS (SELECT 1 FROM %3 H WHERE H.%1 = D.%1)")
+                      .arg(klucz, Nazwa(pozycje), Nazwa(naglowki)))
+                .isNull())
+            return true;
         const QString bezNaglowka =
             QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 H WHERE H.%2 = L.%2)").arg(Nazwa(naglowki), klucz);
         const std::vector<QVariantList> sieroty =

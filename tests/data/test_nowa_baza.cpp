@@ -172,3 +172,73 @@ TEST_F(NowaBaza, TheChangeFileListsTheAmountDueInZlotyBesideTheVat)
         EXPECT_TRUE(linie.contains(QString::fromUtf8(l))) << l << "\n" << linie.join('\n').toStdString();
     EXPECT_TRUE(linie.filter("należność: do zapłaty\t").isEmpty()) << "in its currency it did not move";
 }
+
+// Comparing the figures read before with the database reads only what was stated before, and lists just what
+// reading every figure again and comparing lists: a figure moved, one whose document is gone (0,00), a paid
+// flag, a header's figure; a document or a figure that is new after is not listed; two numbers alike but for
+// a leading blank share their figures' key, and the one read last stands, as in the figures read whole.
+TEST_F(NowaBaza, ComparingWithTheDatabaseListsWhatReadingEveryFigureAgainLists)
+{
+    ProgramFolder folder;
+    ASSERT_TRUE(UtworzBazy(folder.path()));
+    k7::db::Connection db(folder.filePath(PlikBazyGlownej));
+    db.open();
+    const auto faktura = [&](const QString& nr, double netto, double vat, int zaplacona) {
+        db.execSql(
+            "INSERT INTO FAKTURY (NR_FAKTURY, DATA_WYST, DATA_PL, NETTO, WARTOSCVAT, BRUTTO, ZAPLACONA, "
+            "WPLACONO, POZOSTALO, WALUTA, KURS, LICZOD) VALUES (:NR, '2025-11-13', '2025-11-27', :N, "
+            ":V, :B, :Z, 0, :B, 'PLN', 1, 'netto')",
+            {{"NR", nr}, {"N", netto}, {"V", vat}, {"B", netto + vat}, {"Z", zaplacona}});
+    };
+    const auto stawki = [&](const QString& nr, double netto, double vat) {
+        db.execSql("INSERT INTO STAWKI_DOKUMENTU (RODZINA, NR_DOKUMENTU, LP, VAT, NETTO, KWOTAVAT, BRUTTO, "
+                   "NETTO_ZL, KWOTAVAT_ZL, BRUTTO_ZL) VALUES (0, :NR, 1, '23', :N, :V, :B, :N, :V, :B)",
+                   {{"NR", nr}, {"N", netto}, {"V", vat}, {"B", netto + vat}});
+    };
+    faktura("A/1", 100, 23, 1);
+    stawki("A/1", 100, 23);
+    faktura("B/2", 200, 46, 1);
+    stawki("B/2", 200, 46);
+    faktura("C/3", 300, 69, 1);
+    faktura("7/11", 10, 2.3, 1);
+    faktura(" 7/11", 20, 4.6, 1);
+    db.execSql("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST, NETTO, WARTOSCVAT, BRUTTO) "
+               "VALUES ('K/1', 'A/1', '2025-11-20', -10, -2.3, -12.3)");
+    const ZapisaneKwoty przed = OdczytajZapisaneKwoty(db, true);
+
+    db.execSql("UPDATE STAWKI_DOKUMENTU SET KWOTAVAT = 23.01, KWOTAVAT_ZL = 23.01, BRUTTO_ZL = 123.01 WHERE "
+               "NR_DOKUMENTU = 'A/1'");
+    db.execSql("DELETE FROM STAWKI_DOKUMENTU WHERE NR_DOKUMENTU = 'B/2'");
+    db.execSql("DELETE FROM FAKTURY WHERE NR_FAKTURY = 'B/2'");
+    db.execSql("UPDATE FAKTURY SET ZAPLACONA = 0 WHERE NR_FAKTURY = 'C/3'");
+    stawki("C/3", 300, 69); // its rates are new: stated by no document before
+    db.execSql("UPDATE FAKTURY SET NETTO = 11 WHERE NR_FAKTURY = '7/11'");
+    db.execSql("UPDATE FAKTURY SET NETTO = 21 WHERE NR_FAKTURY = ' 7/11'");
+    db.execSql("UPDATE FAKTURY_KORYG SET WARTOSCVAT = -2.31");
+    faktura("D/4", 400, 92, 1);
+    stawki("D/4", 400, 92);
+
+    const auto tekst = [](const std::vector<ZmianaKwoty>& zmiany) {
+        QStringList l;
+        for (const ZmianaKwoty& z : zmiany)
+            l << QStringList{z.numer,
+                             z.data.toString(Qt::ISODate),
+                             z.wielkosc,
+                             QString::number(z.przed),
+                             QString::number(z.po),
+                             QString::number(z.znacznik)}
+                     .join('|');
+        return l;
+    };
+    const QStringList calosc = tekst(PorownajZapisaneKwoty(przed, OdczytajZapisaneKwoty(db, true)));
+    EXPECT_EQ(tekst(PorownajZBaza(db, przed, true)), calosc);
+    for (const char* l :
+         {"A/1|2025-11-13|rejestr sprzedaży: VAT 23 %|23|23.01|0",
+          "B/2|2025-11-13|rejestr sprzedaży: netto|200|0|0", "C/3|2025-11-13|faktura: zapłacona|0|1|1",
+          "K/1|2025-11-20|faktura korygująca: VAT|-2.3|-2.31|0"})
+        EXPECT_TRUE(calosc.contains(QString::fromUtf8(l))) << l << "\n" << calosc.join('\n').toStdString();
+    EXPECT_TRUE(calosc.filter("D/4").isEmpty()) << calosc.join('\n').toStdString();
+    EXPECT_TRUE(calosc.filter("C/3|2025-11-13|rejestr sprzedaży: VAT 23 %").isEmpty());
+
+    EXPECT_EQ(calosc.filter("7/11|2025-11-13|faktura: netto").size(), 1) << calosc.join('\n').toStdString();
+}

@@ -7,6 +7,7 @@
 #include "data/Naleznosc.h"
 #include "data/OdnowaLancucha.h"
 #include "data/TabelaStawek.h"
+#include "data/ZapytanieSql.h"
 #include "reports/zaliczki_fixture.h"
 
 #include <QDate>
@@ -647,4 +648,61 @@ TEST_F(Widoki, ThePaidFlagFollowsWhatIsDue)
             << p.opis;
     }
     OdnowLancuch(*DB, "NIEMA", ZmianaLancucha::Korekta); // no such document: nothing happens
+}
+
+// Filling in the rate rows of every stored document in one pass writes for each document with lines the rows
+// its own save writes (its rates in the order they first appear, on its basis, in złoty at its rate), in the
+// import's transaction as outside one. Lines whose document is not stored, walked between the others, are no
+// one's; a document without lines gets none; rows a document has stay unless all are written anew.
+TEST_F(Widoki, FillingInEveryDocumentsRateRowsWritesWhatItsSaveWrites)
+{
+    faktura("F/1", "netto", 1, 160.04, 34.03, 194.07,
+            {{1, "23", 100.03, 23.01, 123.04}, {2, "8", 50, 4, 54}, {3, "23", 10.01, 2.30, 12.31}});
+    faktura("F/3", "brutto", 4.3, 81.30, 18.70, 100, {{1, "23", 81.30, 18.70, 100}, {2, "zw.", 10, 0, 10}});
+    faktura("F/5", "netto", 1, 0, 0, 0, {});
+    faktura("Z/1", "netto", 4.3, 200.06, 46.01, 246.07,
+            {{2, "23", 100.03, 23.01, 123.04}, {1, "23", 100.03, 23.01, 123.04}}, "ZAKUPOWE", "POZYCJE_ZAK");
+    for (const char* nr : {"F/2", "F/4", "F/6"})
+        DB->execSql(
+            "INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, VAT, NETTO, BRUTTO) VALUES (:NR, 1, '23', 1, 1.23)",
+            {{"NR", nr}});
+    const auto rzedy = [&] {
+        QStringList w;
+        for (const QVariantList& r : WierszeZapytania(
+                 *DB,
+                 "SELECT RODZINA, NR_DOKUMENTU, LP, VAT, NETTO, KWOTAVAT, BRUTTO, NETTO_ZL, KWOTAVAT_ZL, "
+                 "BRUTTO_ZL FROM STAWKI_DOKUMENTU ORDER BY RODZINA, NR_DOKUMENTU, LP",
+                 {}, 10)) {
+            QStringList pola;
+            for (int i = 0; i < r.size(); ++i)
+                pola << (i < 4 ? r[i].toString().trimmed() : QString::number(r[i].toDouble(), 'f', 4));
+            w << pola.join('|');
+        }
+        return w;
+    };
+    const QStringList zapisane = rzedy();
+    ASSERT_EQ(zapisane.size(), 5) << zapisane.join('\n').toStdString();
+    for (const bool transakcja : {false, true}) {
+        SCOPED_TRACE(transakcja ? "in a transaction" : "on its own");
+        // F/3 keeps a row of its own, the others have none.
+        DB->execSql("DELETE FROM STAWKI_DOKUMENTU");
+        DB->execSql("INSERT INTO STAWKI_DOKUMENTU (RODZINA, NR_DOKUMENTU, LP, VAT, NETTO, KWOTAVAT, BRUTTO, "
+                    "NETTO_ZL, KWOTAVAT_ZL, BRUTTO_ZL) VALUES (0, 'F/3', 1, '5', 1, 1, 1, 1, 1, 1)");
+        QStringList wlasne = rzedy();
+        for (const QString& r : zapisane)
+            if (!r.startsWith(QLatin1String("0|F/3|")))
+                wlasne << r;
+        wlasne.sort();
+        if (transakcja)
+            DB->startTransaction(k7::db::Connection::Isolation::ReadCommitted);
+        ASSERT_EQ(DB->inNativeTransaction(), transakcja);
+        EXPECT_EQ(UzupelnijStawkiDokumentow(*DB), 2);
+        QStringList teraz = rzedy();
+        teraz.sort();
+        EXPECT_EQ(teraz, wlasne);
+        EXPECT_EQ(UzupelnijStawkiDokumentow(*DB, true), 3);
+        if (transakcja)
+            DB->commit();
+        EXPECT_EQ(rzedy(), zapisane);
+    }
 }
