@@ -33,26 +33,10 @@ constexpr const char* TabeleDanych[] = {
     "FAKTURY",     "FAKTURY_KORYG", "FAKTURY_PROFORMA", "FAKTURY_ZAL", "FAKTURY_EXPO", "FAKTURY_NOTY",
     "KONTRAHENCI", "SPRZEDAWCY",    "TOWARY",           "ZAKUPOWE",    "KSIEGA"};
 
-QByteArray parametry(const QString& uzytkownik, const QString& haslo)
-{
-    QByteArray dpb;
-    dpb.append(char(isc_dpb_version1));
-    const auto tekst = [&dpb](char znacznik, const QString& wartosc) {
-        const QByteArray b = wartosc.toUtf8().left(255);
-        dpb.append(znacznik);
-        dpb.append(char(b.size()));
-        dpb.append(b);
-    };
-    tekst(char(isc_dpb_user_name), uzytkownik.isEmpty() ? QStringLiteral("SYSDBA") : uzytkownik);
-    if (!haslo.isEmpty())
-        tekst(char(isc_dpb_password), haslo);
-    return dpb;
-}
-
 // The sweep interval written into the database's header by an attachment of its own.
 void ustawInterwal(const QString& baza, const QString& uzytkownik, const QString& haslo, int interwal)
 {
-    QByteArray dpb = parametry(uzytkownik, haslo);
+    QByteArray dpb = ParametryPolaczenia(uzytkownik, haslo);
     dpb.append(char(isc_dpb_sweep_interval));
     dpb.append(char(4));
     for (int i = 0; i < 4; ++i)
@@ -135,7 +119,7 @@ enum class Przejecie {
 // between the check and the drop.
 Przejecie przejmij(const QString& baza, const QString& uzytkownik, const QString& haslo)
 {
-    const QByteArray dpb = parametry(uzytkownik, haslo);
+    const QByteArray dpb = ParametryPolaczenia(uzytkownik, haslo);
     const QByteArray sciezka = baza.toUtf8();
     ISC_STATUS_ARRAY status;
     isc_db_handle db = 0;

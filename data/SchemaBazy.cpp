@@ -466,29 +466,6 @@ bool brakujeCzesciLancucha(const QString& sciezka, const Logowanie& kto = {})
     return brak;
 }
 
-// wymuszonyZapis: forced writes turned on or off by the attach; none: left as the file has them.
-QByteArray parametryPolaczenia(const QString& uzytkownik, const QString& haslo,
-                               std::optional<bool> wymuszonyZapis)
-{
-    QByteArray dpb;
-    dpb.append(char(isc_dpb_version1));
-    const auto tekst = [&dpb](char znacznik, const QString& wartosc) {
-        const QByteArray b = wartosc.toUtf8().left(255);
-        dpb.append(znacznik);
-        dpb.append(char(b.size()));
-        dpb.append(b);
-    };
-    tekst(char(isc_dpb_user_name), uzytkownik.isEmpty() ? QStringLiteral("SYSDBA") : uzytkownik);
-    if (!haslo.isEmpty())
-        tekst(char(isc_dpb_password), haslo);
-    if (wymuszonyZapis) {
-        dpb.append(char(isc_dpb_force_write));
-        dpb.append(char(1));
-        dpb.append(char(*wymuszonyZapis ? 1 : 0));
-    }
-    return dpb;
-}
-
 QString tekstBledu(const ISC_STATUS* status)
 {
     QString tekst;
@@ -528,7 +505,7 @@ bool brakPliku(const ISC_STATUS* status)
 
 bool brakBazyNaSerwerze(const QString& baza, const Logowanie& kto)
 {
-    const QByteArray dpb = parametryPolaczenia(kto.uzytkownik, kto.haslo, std::nullopt);
+    const QByteArray dpb = ParametryPolaczenia(kto.uzytkownik, kto.haslo, std::nullopt);
     const QByteArray sciezka = baza.toUtf8();
     ISC_STATUS_ARRAY status;
     isc_db_handle db = 0;
@@ -741,6 +718,28 @@ bool UtworzBazySerwera(const QString& katalogProgramu, const QString& baza, cons
     return sprawdzPoPrzerwanejAktualizacji(katalog, baza, kto);
 }
 
+QByteArray ParametryPolaczenia(const QString& uzytkownik, const QString& haslo,
+                               std::optional<bool> wymuszonyZapis)
+{
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    const auto tekst = [&dpb](char znacznik, const QString& wartosc) {
+        const QByteArray b = wartosc.toUtf8().left(255);
+        dpb.append(znacznik);
+        dpb.append(char(b.size()));
+        dpb.append(b);
+    };
+    tekst(char(isc_dpb_user_name), uzytkownik.isEmpty() ? QStringLiteral("SYSDBA") : uzytkownik);
+    if (!haslo.isEmpty())
+        tekst(char(isc_dpb_password), haslo);
+    if (wymuszonyZapis) {
+        dpb.append(char(isc_dpb_force_write));
+        dpb.append(char(1));
+        dpb.append(char(*wymuszonyZapis ? 1 : 0));
+    }
+    return dpb;
+}
+
 void WlaczWymuszonyZapis(const QString& baza, const QString& uzytkownik, const QString& haslo)
 {
     UstawWymuszonyZapis(baza, uzytkownik, haslo, true);
@@ -748,7 +747,7 @@ void WlaczWymuszonyZapis(const QString& baza, const QString& uzytkownik, const Q
 
 void UstawWymuszonyZapis(const QString& baza, const QString& uzytkownik, const QString& haslo, bool wlaczony)
 {
-    const QByteArray dpb = parametryPolaczenia(uzytkownik, haslo, wlaczony);
+    const QByteArray dpb = ParametryPolaczenia(uzytkownik, haslo, wlaczony);
     const QByteArray sciezka = baza.toUtf8();
     ISC_STATUS_ARRAY status;
     isc_db_handle db = 0;

@@ -7,6 +7,7 @@
 // chain starts from (schema version 0), and the first connect raises them to the current version like any
 // older file.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -71,11 +72,11 @@ bool UtworzBazy(const QString& katalogProgramu);
 // main database `baza` ("server:path") on the database server, made when the server answers that no such
 // file exists (a first start against a new server): restored at the current version from the backup the
 // build made (data/NowaBazaSerwera.h), or, in a program that carries none, created with its base tables for
-// the chain to raise; completed with the tables it lacks when it exists. A server that does not answer or refuses the login is left to the
-// start-up check, which reports it: the result is then still true. Failures otherwise as UtworzBazy. A pass
-// of the upgrade cut short on the server has the engine check the database first (NaprawPoPrzerwanymPrzebiegu);
-// false also when the user ended the start rather than wait for another workstation's check or for its
-// making of the database.
+// the chain to raise; completed with the tables it lacks when it exists. A server that does not answer or
+// refuses the login is left to the start-up check, which reports it: the result is then still true. Failures
+// otherwise as UtworzBazy. A pass of the upgrade cut short on the server has the engine check the database
+// first (NaprawPoPrzerwanymPrzebiegu); false also when the user ended the start rather than wait for another
+// workstation's check or for its making of the database.
 bool UtworzBazySerwera(const QString& katalogProgramu, const QString& baza, const QString& uzytkownik,
                        const QString& haslo);
 
@@ -83,6 +84,11 @@ bool UtworzBazySerwera(const QString& katalogProgramu, const QString& baza, cons
 // Any other failure (no server, a refused login, a database the engine keeps closed) raises
 // EDatabaseError with the engine's text.
 bool BrakBazyNaSerwerze(const QString& baza, const QString& uzytkownik, const QString& haslo);
+
+// The attachment parameters of the engine's own calls: the user (SYSDBA when none), the password when
+// given, and forced writes turned on or off (none: left as the file has them).
+QByteArray ParametryPolaczenia(const QString& uzytkownik, const QString& haslo,
+                               std::optional<bool> wymuszonyZapis = std::nullopt);
 
 // Turns forced writes on for the database: a commit returns only when its pages are on the disk, so a
 // power cut or a killed server loses no saved document. Every database file the program creates gets

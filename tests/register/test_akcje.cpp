@@ -4,8 +4,8 @@
 
 #include "register/TabFaktury.h"
 #include "shell/Administracja.h"
-#include "shell/test_mainform_support.h"
 #include "shell/TabAdministracja.h"
+#include "shell/test_mainform_support.h"
 #include "support/Zakladki.h"
 
 #include "corrections/Form_Faktury_Koryg.h"
@@ -28,6 +28,7 @@
 #include "reports/Dlg_Rej_Sprzed.h"
 #include "reports/TabRejestry.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
 #include <QDateEdit>
@@ -156,6 +157,21 @@ protected:
         for (const auto& r : boxes->records())
             t << r.text;
         return t;
+    }
+    // `inny` deletes in a transaction it commits 400 ms later, while this workstation clicks `b` and so
+    // waits for the rows; the boxes shown are those of the click only.
+    void kliknijWCzasieUsuwania(k7::db::Connection& inny, const QStringList& usun, QAbstractButton* b)
+    {
+        inny.startTransaction(k7::db::Connection::Isolation::ReadCommitted);
+        for (const QString& sql : usun)
+            inny.execSql(sql);
+        std::thread konczy([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            inny.commit();
+        });
+        boxes->clear();
+        b->click();
+        konczy.join();
     }
 
     k7test::ScriptedMessages boxes;
@@ -443,16 +459,10 @@ TEST_F(Akcje, ThePaidMarkOnThePaneIsStoredAtOnceAndAConflictNamesTheInvoice)
     znacznik->click();
     EXPECT_EQ(panel(), (QStringList{"123", "0"}));
 
-    inny.startTransaction(k7::db::Connection::Isolation::ReadCommitted);
-    inny.execSql(QStringLiteral("DELETE FROM WYST_POZYCJE WHERE NR_FAKTURY = '1/05/2024'"));
-    inny.execSql(QStringLiteral("DELETE FROM FAKTURY WHERE NR_FAKTURY = '1/05/2024'"));
-    std::thread konczy([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        inny.commit();
-    });
-    boxes->clear();
-    znacznik->click();
-    konczy.join();
+    kliknijWCzasieUsuwania(inny,
+                           {QStringLiteral("DELETE FROM WYST_POZYCJE WHERE NR_FAKTURY = '1/05/2024'"),
+                            QStringLiteral("DELETE FROM FAKTURY WHERE NR_FAKTURY = '1/05/2024'")},
+                           znacznik);
     // The deletion is waited for under the row's lock, then told as what it is.
     EXPECT_EQ(teksty(), QStringList{QStringLiteral(
                             "Faktura 1/05/2024 już nie istnieje: została w międzyczasie usunięta na innym "
@@ -471,7 +481,8 @@ TEST_F(Akcje, ThePaidMarkOnThePaneIsStoredAtOnceAndAConflictNamesTheInvoice)
                             "Faktura 2/05/2024 już nie istnieje: została w międzyczasie usunięta na innym "
                             "stanowisku.\nNie zapisano: znacznik zapłaty faktury 2/05/2024.")});
     EXPECT_EQ(znacznik->isChecked(), bylo);
-    EXPECT_EQ(inny.selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = '2/05/2024'")).toInt(),
+    EXPECT_EQ(inny.selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = '2/05/2024'"))
+                  .toInt(),
               0);
     EXPECT_EQ(e()->L_Faktury->state(), k7::db::DataSetState::Browse);
 }
@@ -533,15 +544,8 @@ TEST_F(Akcje, ThePurchasesPaidMarkIsStoredByItsCommandAndNoListPostsIt)
 
     // Deleted on another workstation while this one waits for the row.
     ASSERT_TRUE(lista.locate(QStringLiteral("NR_FAKTURY"), QStringLiteral("Z/2/2024")));
-    inny.startTransaction(k7::db::Connection::Isolation::ReadCommitted);
-    inny.execSql(QStringLiteral("DELETE FROM ZAKUPOWE WHERE NR_FAKTURY = 'Z/2/2024'"));
-    std::thread konczy([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        inny.commit();
-    });
-    boxes->clear();
-    znacznik->click();
-    konczy.join();
+    kliknijWCzasieUsuwania(inny, {QStringLiteral("DELETE FROM ZAKUPOWE WHERE NR_FAKTURY = 'Z/2/2024'")},
+                           znacznik);
     EXPECT_EQ(teksty(),
               QStringList{QStringLiteral(
                   "Faktura zakupowa Z/2/2024 już nie istnieje: została w międzyczasie usunięta na "
