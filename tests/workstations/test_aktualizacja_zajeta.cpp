@@ -62,11 +62,9 @@ protected:
     // rate step 43 writes again.
     static void SetUpTestSuite()
     {
-        try {
-            serwer = new SerwerFirebird;
-        } catch (const std::exception& e) {
-            FAIL() << e.what();
-        }
+        std::string blad;
+        serwer = SerwerFirebird::dlaZestawu(blad);
+        ASSERT_NE(serwer, nullptr) << blad;
         wzor = new FolderStanowiska(*serwer);
         k7test::ScriptedMessages boxes;
         ASSERT_TRUE(UtworzBazySerwera(wzor->sciezka(), baza(), QStringLiteral("SYSDBA"), serwer->haslo()));

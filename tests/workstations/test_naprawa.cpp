@@ -100,11 +100,9 @@ protected:
     // copied for each test.
     static void SetUpTestSuite()
     {
-        try {
-            serwer = new SerwerFirebird;
-        } catch (const std::exception& e) {
-            FAIL() << e.what();
-        }
+        std::string blad;
+        serwer = SerwerFirebird::dlaZestawu(blad);
+        ASSERT_NE(serwer, nullptr) << blad;
         FolderStanowiska wzor(*serwer, QStringLiteral("wzor.fdb"));
         k7test::ScriptedMessages boxes;
         const QString baza = serwer->baza(QStringLiteral("wzor.fdb"));

@@ -72,11 +72,9 @@ protected:
     // one every database made here must equal.
     static void SetUpTestSuite()
     {
-        try {
-            serwer = new SerwerFirebird;
-        } catch (const std::exception& e) {
-            FAIL() << e.what();
-        }
+        std::string blad;
+        serwer = SerwerFirebird::dlaZestawu(blad);
+        ASSERT_NE(serwer, nullptr) << blad;
         UstawFolderWzorcowBaz(QString());
         FolderStanowiska folder(*serwer, QStringLiteral("lancuch.fdb"));
         const Start s = start(folder, QStringLiteral("lancuch.fdb"));

@@ -127,6 +127,18 @@ struct Punkt
 
 const QDate Dzien(2026, 3, 2);
 
+// The round's receipt KP/r of 50,00 for invoice F/r, numbered by the first numbering row.
+void ZapiszKP(Connection& db, const QString& r)
+{
+    WplataKP w;
+    w.numer = QStringLiteral("KP/%1").arg(r);
+    w.faktura = {QStringLiteral("F/%1").arg(r), Dzien, QStringLiteral("KLIENT"), {}};
+    w.kwota = 50;
+    w.data = Dzien;
+    w.idNumeracji = QStringLiteral("1");
+    ZapiszWplateKP(db, w, false);
+}
+
 PozycjaDokumentu Linia(const QString& nazwa, double netto, const QString& nr = QString())
 {
     PozycjaDokumentu p;
@@ -400,15 +412,7 @@ TEST_F(Wyscigi, TwoDesksOnOneChainNeverBothWinAndLeaveTheBooksAsARenewalStatesTh
         {"an invoice deleted while its receipt is saved",
          [&](Wyscigi& t, const QString& r) { t.zapisz(Sprzedaz(Rodzina::Faktura, F(r), 100)); },
          {[&](Connection& db, const QString& r, const Punkt&) { Usun(db, Rodzina::Faktura, F(r)); },
-          [&](Connection& db, const QString& r, const Punkt&) {
-              WplataKP w;
-              w.numer = QStringLiteral("KP/%1").arg(r);
-              w.faktura = {F(r), Dzien, QStringLiteral("KLIENT"), {}};
-              w.kwota = 50;
-              w.data = Dzien;
-              w.idNumeracji = QStringLiteral("1");
-              ZapiszWplateKP(db, w, false);
-          }},
+          [&](Connection& db, const QString& r, const Punkt&) { ZapiszKP(db, r); }},
          {false, false},
          [&](Wyscigi& t, const QString& r) {
              return !t.jest("FAKTURY", "NR_FAKTURY", F(r)) &&
@@ -691,8 +695,9 @@ TEST_F(Wyscigi, ANewCorrectionWithItsCounterAndAReceiptOrNoteOfItsInvoiceAreBoth
 {
     const auto F = [](const QString& r) { return QStringLiteral("F/%1").arg(r); };
     const auto licznik = [](Connection& c, const char* kolumna) {
-        return c.selectValue(QStringLiteral("SELECT COALESCE(%1, 0) FROM NUMERACJE WHERE ID_NUMERACJI = 1")
-                                 .arg(QLatin1String(kolumna)))
+        return c
+            .selectValue(QStringLiteral("SELECT COALESCE(%1, 0) FROM NUMERACJE WHERE ID_NUMERACJI = 1")
+                             .arg(QLatin1String(kolumna)))
             .toInt();
     };
     // The correction as its editor saves it: the number proposed from the counter, the counter locked first.
@@ -700,7 +705,8 @@ TEST_F(Wyscigi, ANewCorrectionWithItsCounterAndAReceiptOrNoteOfItsInvoiceAreBoth
         NumeracjaZapisu n;
         n.idNumeracji = 1;
         n.licznik = QStringLiteral("NRFAKTURYKOR");
-        n.wzor = c.selectValue(QStringLiteral("SELECT FORMAT FROM NUMERACJE WHERE ID_NUMERACJI = 1")).toString();
+        n.wzor =
+            c.selectValue(QStringLiteral("SELECT FORMAT FROM NUMERACJE WHERE ID_NUMERACJI = 1")).toString();
         n.data = Dzien;
         n.sufiks = QStringLiteral("/KOR");
         n.widziany = licznik(c, "NRFAKTURYKOR");
@@ -716,16 +722,7 @@ TEST_F(Wyscigi, ANewCorrectionWithItsCounterAndAReceiptOrNoteOfItsInvoiceAreBoth
         std::function<bool(Wyscigi&, const QString& r)> zapisany;
     };
     const std::vector<Partner> partnerzy{
-        {"a receipt", "NR_KP",
-         [&](Connection& c, const QString& r) {
-             WplataKP w;
-             w.numer = QStringLiteral("KP/%1").arg(r);
-             w.faktura = {F(r), Dzien, QStringLiteral("KLIENT"), {}};
-             w.kwota = 50;
-             w.data = Dzien;
-             w.idNumeracji = QStringLiteral("1");
-             ZapiszWplateKP(c, w, false);
-         },
+        {"a receipt", "NR_KP", [&](Connection& c, const QString& r) { ZapiszKP(c, r); },
          [](Wyscigi& t, const QString& r) { return t.jest("KP", "ID", QStringLiteral("KP/%1").arg(r)); }},
         {"a correction note", "NRNOTYKOR",
          [&](Connection& c, const QString& r) { ZapiszNoteKorygujaca(c, NotaFaktury(r)); },
@@ -745,14 +742,17 @@ TEST_F(Wyscigi, ANewCorrectionWithItsCounterAndAReceiptOrNoteOfItsInvoiceAreBoth
             const QString r = QString::number(runda);
             SCOPED_TRACE(QStringLiteral("round %1, %2 first")
                              .arg(runda)
-                             .arg(korektaPierwsza ? QStringLiteral("the correction") : QString::fromLatin1(partner.nazwa))
+                             .arg(korektaPierwsza ? QStringLiteral("the correction")
+                                                  : QString::fromLatin1(partner.nazwa))
                              .toStdString());
             wyczysc();
             zapisz(Sprzedaz(Rodzina::Faktura, F(r), 100));
-            const int korektyPrzed = licznik(*db, "NRFAKTURYKOR"), partneraPrzed = licznik(*db, partner.licznik);
+            const int korektyPrzed = licznik(*db, "NRFAKTURYKOR"),
+                      partneraPrzed = licznik(*db, partner.licznik);
             const QString numerKorekty = numer_faktury(
                 korektyPrzed, Dzien,
-                db->selectValue(QStringLiteral("SELECT FORMAT FROM NUMERACJE WHERE ID_NUMERACJI = 1")).toString());
+                db->selectValue(QStringLiteral("SELECT FORMAT FROM NUMERACJE WHERE ID_NUMERACJI = 1"))
+                    .toString());
 
             std::shared_future<QString> wynikPartnera, wynikKorekty;
             const auto partnerNaStole = [&](int s) {
@@ -765,14 +765,17 @@ TEST_F(Wyscigi, ANewCorrectionWithItsCounterAndAReceiptOrNoteOfItsInvoiceAreBoth
                 punkt.start = [&] { wynikPartnera = partnerNaStole(1 - stol); };
                 punkt.inny = &wynikPartnera;
                 punkt.czekaj = std::chrono::milliseconds(runda % 4 < 2 ? 300 : 0);
-                wynikKorekty = desk[stol]->uruchom([&, punkt](Connection& c) { korekta(c, r, punkt); }).share();
+                wynikKorekty =
+                    desk[stol]->uruchom([&, punkt](Connection& c) { korekta(c, r, punkt); }).share();
                 wynikKorekty.wait();
                 if (!wynikPartnera.valid())
                     wynikPartnera = partnerNaStole(1 - stol);
             } else {
                 wynikPartnera = partnerNaStole(stol);
-                std::this_thread::sleep_for(std::chrono::milliseconds(QRandomGenerator::global()->bounded(0, 10)));
-                wynikKorekty = desk[1 - stol]->uruchom([&](Connection& c) { korekta(c, r, Punkt{}); }).share();
+                std::this_thread::sleep_for(
+                    std::chrono::milliseconds(QRandomGenerator::global()->bounded(0, 10)));
+                wynikKorekty =
+                    desk[1 - stol]->uruchom([&](Connection& c) { korekta(c, r, Punkt{}); }).share();
             }
             // Neither refused: no wait ran out.
             EXPECT_EQ(wynikKorekty.get().toStdString(), "");
@@ -787,7 +790,8 @@ TEST_F(Wyscigi, ANewCorrectionWithItsCounterAndAReceiptOrNoteOfItsInvoiceAreBoth
             if (HasFailure())
                 break;
         }
-        std::printf("a new correction against %s: %lld ms\n", partner.nazwa, static_cast<long long>(czas.elapsed()));
+        std::printf("a new correction against %s: %lld ms\n", partner.nazwa,
+                    static_cast<long long>(czas.elapsed()));
     }
 }
 
