@@ -103,16 +103,6 @@ public:
         uruchom();
     }
     ~SerwerFirebird() { zatrzymaj(); }
-    // A test suite's server: null, with the reason in `blad`, when it cannot start.
-    static SerwerFirebird* dlaZestawu(std::string& blad)
-    {
-        try {
-            return new SerwerFirebird;
-        } catch (const std::exception& e) {
-            blad = e.what();
-            return nullptr;
-        }
-    }
     SerwerFirebird(const SerwerFirebird&) = delete;
     SerwerFirebird& operator=(const SerwerFirebird&) = delete;
 

@@ -5,6 +5,7 @@
 // ended, the program closes without a session. A new folder on the upgraded database runs no step.
 
 #include "workstations/Stanowiska.h"
+#include "workstations/ZestawSerwera.h"
 
 #include "app/Start.h"
 #include "data/AktualizacjaBazy.h"
@@ -55,16 +56,15 @@ public:
     QStringList przyciski;
 };
 
-class AktualizacjaZajeta : public ::testing::Test
+class AktualizacjaZajeta : public k7test::ZestawSerwera
 {
 protected:
     // One server and one database for the program: at the current version, with an advance whose rows per
     // rate step 43 writes again.
     static void SetUpTestSuite()
     {
-        std::string blad;
-        serwer = SerwerFirebird::dlaZestawu(blad);
-        ASSERT_NE(serwer, nullptr) << blad;
+        if (!uruchomSerwer())
+            return;
         wzor = new FolderStanowiska(*serwer);
         k7test::ScriptedMessages boxes;
         ASSERT_TRUE(UtworzBazySerwera(wzor->sciezka(), baza(), QStringLiteral("SYSDBA"), serwer->haslo()));
@@ -84,9 +84,8 @@ protected:
     static void TearDownTestSuite()
     {
         delete wzor;
-        delete serwer;
         wzor = nullptr;
-        serwer = nullptr;
+        zatrzymajSerwer();
     }
     static QString baza() { return serwer->baza(QStringLiteral("Kalvento7.fdb")); }
 
@@ -118,12 +117,10 @@ protected:
         inny->selectValue("SELECT COUNT(*) FROM V_PKPIR_ALL");
     }
 
-    static SerwerFirebird* serwer;
     static FolderStanowiska* wzor;
     std::unique_ptr<k7::db::Connection> inny;
 };
 
-SerwerFirebird* AktualizacjaZajeta::serwer = nullptr;
 FolderStanowiska* AktualizacjaZajeta::wzor = nullptr;
 
 TEST_F(AktualizacjaZajeta, EachTryWaitsTheLockTimeoutThenAsksAndARetryAfterTheOtherClosedFinishes)

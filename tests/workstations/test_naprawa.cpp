@@ -4,6 +4,7 @@
 // and left due, and a second workstation that waits for the first one's check instead of checking beside it.
 
 #include "workstations/Stanowiska.h"
+#include "workstations/ZestawSerwera.h"
 
 #include "common/Util.h"
 #include "data/AktualizacjaBazy.h"
@@ -93,16 +94,15 @@ TEST(OcenaWalidacji, ErrorsAreToldFromTheWarningsAKilledProcessLeaves)
     }
 }
 
-class Naprawa : public ::testing::Test
+class Naprawa : public k7test::ZestawSerwera
 {
 protected:
     // One server, and a database at the current version with customers enough for several data pages,
     // copied for each test.
     static void SetUpTestSuite()
     {
-        std::string blad;
-        serwer = SerwerFirebird::dlaZestawu(blad);
-        ASSERT_NE(serwer, nullptr) << blad;
+        if (!uruchomSerwer())
+            return;
         FolderStanowiska wzor(*serwer, QStringLiteral("wzor.fdb"));
         k7test::ScriptedMessages boxes;
         const QString baza = serwer->baza(QStringLiteral("wzor.fdb"));
@@ -118,11 +118,7 @@ protected:
         }
         EXPECT_EQ(boxes->texts(), QStringList());
     }
-    static void TearDownTestSuite()
-    {
-        delete serwer;
-        serwer = nullptr;
-    }
+    static void TearDownTestSuite() { zatrzymajSerwer(); }
 
     void SetUp() override
     {
@@ -175,21 +171,10 @@ protected:
             return {"gfix: " + QString::fromLocal8Bit(p.readAll())};
         return OcenWalidacje(QString::fromLocal8Bit(p.readAll()).split('\n', Qt::SkipEmptyParts)).bledy;
     }
-    // The log of a program folder (this process's own: KatalogProgramu()).
-    static QString log(const QString& katalog)
-    {
-        QFile plik(QDir(katalog).filePath(QLatin1String(PlikLogu)));
-        if (!plik.open(QIODevice::ReadOnly))
-            return QString();
-        QStringDecoder cp1250("windows-1250");
-        return cp1250(plik.readAll());
-    }
 
-    static SerwerFirebird* serwer;
     QString nazwa;
     std::unique_ptr<FolderStanowiska> folder;
 };
-SerwerFirebird* Naprawa::serwer = nullptr;
 
 // Garbage over the records of the second data page of KONTRAHENCI, found in the file (page type 5, its
 // relation's number) with the page size of the header page. The database must have no attachment.

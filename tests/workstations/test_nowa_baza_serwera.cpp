@@ -6,6 +6,7 @@
 // database that holds a user's work is never dropped.
 
 #include "workstations/Stanowiska.h"
+#include "workstations/ZestawSerwera.h"
 
 #include "common/Util.h"
 #include "data/AktualizacjaBazy.h"
@@ -65,16 +66,15 @@ struct Start
     qint64 ms = 0;
 };
 
-class NowaBazaSerwera : public ::testing::Test
+class NowaBazaSerwera : public k7test::ZestawSerwera
 {
 protected:
     // One server, and the database the chain makes on it at a first start without the build's backup: the
     // one every database made here must equal.
     static void SetUpTestSuite()
     {
-        std::string blad;
-        serwer = SerwerFirebird::dlaZestawu(blad);
-        ASSERT_NE(serwer, nullptr) << blad;
+        if (!uruchomSerwer())
+            return;
         UstawFolderWzorcowBaz(QString());
         FolderStanowiska folder(*serwer, QStringLiteral("lancuch.fdb"));
         const Start s = start(folder, QStringLiteral("lancuch.fdb"));
@@ -90,9 +90,8 @@ protected:
     static void TearDownTestSuite()
     {
         delete wzor;
-        delete serwer;
         wzor = nullptr;
-        serwer = nullptr;
+        zatrzymajSerwer();
     }
     void SetUp() override
     {
@@ -160,15 +159,6 @@ protected:
             .toString();
     }
 
-    // The log of a program folder (this process's own: KatalogProgramu()).
-    static QString log(const QString& katalog)
-    {
-        QFile plik(QDir(katalog).filePath(QLatin1String(PlikLogu)));
-        if (!plik.open(QIODevice::ReadOnly))
-            return QString();
-        QStringDecoder cp1250("windows-1250");
-        return cp1250(plik.readAll());
-    }
 
     static void ustawCzasBlokady(const FolderStanowiska& f, int sekundy)
     {
@@ -193,11 +183,9 @@ protected:
         return QString();
     }
 
-    static SerwerFirebird* serwer;
     static QStringList* wzor;
     static qint64 czasLancucha;
 };
-SerwerFirebird* NowaBazaSerwera::serwer = nullptr;
 QStringList* NowaBazaSerwera::wzor = nullptr;
 qint64 NowaBazaSerwera::czasLancucha = 0;
 
