@@ -271,7 +271,7 @@ private:
         DB.clearMetadataCache();
     }
     int jednostkiZakupow();
-    int tozsamosci();
+    void tozsamosci();
     void kopiujLogo();
     bool przebiegNaKopii();
     bool wMiejscuZamiastKopii();
@@ -1240,10 +1240,18 @@ void Lancuch::kroki()
         return 51;
     });
     cichy(51, 51, [&] { return jednostkiZakupow(); });
-    cichy(52, 52, [&] { return tozsamosci(); });
+    cichy(52, 52, [&] {
+        tozsamosci();
+        return 53;
+    });
+    // Purchases join the identities: their list's paid mark and deletion name the purchase, not its number.
+    cichy(53, 53, [&] {
+        tozsamosci();
+        return 54;
+    });
 }
 
-int Lancuch::tozsamosci()
+void Lancuch::tozsamosci()
 {
     // A document is known by an identity a deletion never frees, so that what was begun from it sees the
     // number given to another. One generator for every table: an identity also tells the families apart.
@@ -1308,7 +1316,6 @@ int Lancuch::tozsamosci()
                 .toInt() == 0)
             ddl(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (ID_DOKUMENTU);").arg(indeks, t));
     }
-    return 53;
 }
 
 int Lancuch::jednostkiZakupow()

@@ -1,6 +1,8 @@
 #include "data/Blokady.h"
 
 #include "data/RepozytoriumDokumentow.h"
+#include "data/TozsamoscDokumentu.h"
+#include "data/ZapisWTransakcji.h"
 #include "data/Zaleznosci.h"
 #include "data/ZapytanieSql.h"
 #include "platform/dataset/Connection.h"
@@ -58,6 +60,21 @@ bool Zablokowane::trzyma(Rodzina rodzina, const QString& numer) const
     return trzymane.contains({TabeleDokumentu(rodzina).naglowki, numer.trimmed()});
 }
 
+bool Zablokowane::inny(Rodzina rodzina, const QString& numer) const
+{
+    return inne.contains({TabeleDokumentu(rodzina).naglowki, numer.trimmed()});
+}
+
+void Zablokowane::wymagaj(const k7::db::Connection& db, const WierszNaglowka& n, const QString& co,
+                          const QString& gdyBrak) const
+{
+    if (trzyma(n.rodzina, n.numer))
+        return;
+    if (inny(n.rodzina, n.numer))
+        throw OdmowaZapisu(TekstInnejTozsamosci(db, n.numer, n.tozsamosc, co));
+    throw OdmowaZapisu(gdyBrak);
+}
+
 namespace {
 
 // The connection's note that this transaction has taken header rows.
@@ -89,9 +106,11 @@ Zablokowane Zablokuj(k7::db::Connection& db, const Blokady& b)
             }
         }
     }
-    // (table, number) with its key column: the set gives the one order.
+    // (table, number) with its key column and the identity named: the set gives the one order. A row named
+    // twice, with and without an identity, is held only under the identity.
     std::set<std::pair<QString, QString>> wiersze;
     std::map<QString, QString> kolumny;
+    std::map<std::pair<QString, QString>, qint64> tozsamosci;
     for (const WierszNaglowka& n : b.naglowki) {
         const QString nr = n.numer.trimmed();
         if (nr.isEmpty())
@@ -99,7 +118,20 @@ Zablokowane Zablokuj(k7::db::Connection& db, const Blokady& b)
         const TabeleRodziny& t = TabeleDokumentu(n.rodzina);
         wiersze.emplace(t.naglowki, nr);
         kolumny.emplace(t.naglowki, t.kolumnaNumeru);
+        if (n.tozsamosc)
+            tozsamosci[{t.naglowki, nr}] = *n.tozsamosc;
     }
+    const auto tozsamosc = [&](const std::pair<QString, QString>& w) -> std::optional<qint64> {
+        const auto i = tozsamosci.find(w);
+        return i == tozsamosci.end() ? std::nullopt : std::optional<qint64>(i->second);
+    };
+    // A row counts -1 when it was named by an identity and another document holds its number.
+    const auto wynik = [&](const std::pair<QString, QString>& w, int r) {
+        if (r > 0)
+            z.trzymane.insert(w);
+        else if (r < 0)
+            z.inne.insert(w);
+    };
     if (!wiersze.empty())
         db.markTransaction(NaglowkiWzieto);
     // Several rows go in one round trip; a row deleted by the transaction waited for stops that block,
@@ -108,14 +140,25 @@ Zablokowane Zablokuj(k7::db::Connection& db, const Blokady& b)
         QStringList parametry, wyniki, polecenia;
         QVariantList wartosci;
         int i = 0;
-        for (const auto& [tabela, nr] : wiersze) {
+        for (const auto& w : wiersze) {
+            const auto& [tabela, nr] = w;
             const QString& kolumna = kolumny.at(tabela);
             parametry << QStringLiteral("K%1 TYPE OF COLUMN %2.%3 = ?").arg(i).arg(tabela, kolumna);
             wyniki << QStringLiteral("R%1 INTEGER").arg(i);
-            polecenia << QStringLiteral("UPDATE %2 SET %3 = %3 WHERE %3 = :K%1; R%1 = ROW_COUNT;")
-                             .arg(i)
-                             .arg(tabela, kolumna);
             wartosci << nr;
+            if (const std::optional<qint64> id = tozsamosc(w)) {
+                parametry << QStringLiteral("T%1 BIGINT = ?").arg(i);
+                polecenia << QStringLiteral("UPDATE %2 SET %3 = %3 WHERE %3 = :K%1 AND ID_DOKUMENTU = :T%1; "
+                                            "R%1 = ROW_COUNT; IF (R%1 = 0 AND EXISTS(SELECT 1 FROM %2 WHERE "
+                                            "%3 = :K%1)) THEN R%1 = -1;")
+                                 .arg(i)
+                                 .arg(tabela, kolumna);
+                wartosci << *id;
+            } else {
+                polecenia << QStringLiteral("UPDATE %2 SET %3 = %3 WHERE %3 = :K%1; R%1 = ROW_COUNT;")
+                                 .arg(i)
+                                 .arg(tabela, kolumna);
+            }
             ++i;
         }
         try {
@@ -127,19 +170,29 @@ Zablokowane Zablokuj(k7::db::Connection& db, const Blokady& b)
                 wartosci, i);
             i = 0;
             for (const auto& wiersz : wiersze)
-                if (w && (*w)[i++].toInt() > 0)
-                    z.trzymane.insert(wiersz);
+                wynik(wiersz, w ? (*w)[i++].toInt() : 0);
             return z;
         } catch (const k7::db::ERowErased&) {
         }
     }
-    for (const auto& [tabela, nr] : wiersze) {
+    for (const auto& w : wiersze) {
+        const auto& [tabela, nr] = w;
+        const QString& kolumna = kolumny.at(tabela);
         // Table and column come from the family's tables, never from input. The row written to itself is
         // the engine's lock of a write; the count of rows it wrote says it is stored.
         try {
-            if (db.execSql(QStringLiteral("UPDATE %2 SET %1 = %1 WHERE %1 = :NR").arg(kolumny.at(tabela), tabela),
-                           {{QStringLiteral("NR"), nr}}) > 0)
-                z.trzymane.emplace(tabela, nr);
+            if (const std::optional<qint64> id = tozsamosc(w)) {
+                if (db.execSql(QStringLiteral("UPDATE %2 SET %1 = %1 WHERE %1 = :NR AND ID_DOKUMENTU = :T")
+                                   .arg(kolumna, tabela),
+                               {{QStringLiteral("NR"), nr}, {QStringLiteral("T"), *id}}) > 0)
+                    wynik(w, 1);
+                else if (WierszZapytania(db, QStringLiteral("SELECT 1 FROM %2 WHERE %1 = ?").arg(kolumna, tabela),
+                                         {nr}, 1))
+                    wynik(w, -1);
+            } else if (db.execSql(QStringLiteral("UPDATE %2 SET %1 = %1 WHERE %1 = :NR").arg(kolumna, tabela),
+                                  {{QStringLiteral("NR"), nr}}) > 0) {
+                wynik(w, 1);
+            }
         } catch (const k7::db::ERowErased&) {
             // Deleted by the transaction this one waited for: nothing is held.
         }

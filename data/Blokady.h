@@ -25,11 +25,15 @@ namespace k7::db {
 class Connection;
 }
 
-// A document's header row: its family's table, its number.
+// A document's header row: its family's table, its number, and the identity the command names it by
+// (data/TozsamoscDokumentu). With an identity the row is held only while that document is stored under the
+// number: a number freed and given to another document is never locked, and so never written, in its
+// place. Without one (a new document's own number, a table without identities) whatever the number holds is.
 struct WierszNaglowka
 {
     Rodzina rodzina = Rodzina::Faktura;
     QString numer;
+    std::optional<qint64> tozsamosc;
 };
 
 struct Blokady
@@ -54,7 +58,14 @@ struct Zablokowane
     std::optional<std::array<long long, 5>> liczby;
     // The header rows held; one not stored (or deleted by the transaction waited for) is not.
     std::set<std::pair<QString, QString>> trzymane;
+    // The rows named with an identity whose number another document holds now: not held.
+    std::set<std::pair<QString, QString>> inne;
     bool trzyma(Rodzina rodzina, const QString& numer) const;
+    bool inny(Rodzina rodzina, const QString& numer) const;
+    // Refuses (OdmowaZapisu, nothing written) unless the row of `n` is held: TekstInnejTozsamosci when another
+    // document holds its number now, `gdyBrak` when none does. `co` names what was not done.
+    void wymagaj(const k7::db::Connection& db, const WierszNaglowka& n, const QString& co,
+                 const QString& gdyBrak) const;
 };
 
 // Takes the rows in the caller's transaction, in the one order, each waiting for another workstation's

@@ -2,6 +2,7 @@
 
 #include "data/ZapisWTransakcji.h"
 #include "data/ZapytanieSql.h"
+#include "platform/dataset/Connection.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
 
@@ -13,7 +14,7 @@ QList<std::pair<QString, QString>> TabeleZTozsamoscia()
     return {p("FAKTURY", "NR_FAKTURY"),       p("FAKTURY_PROFORMA", "NR_F_PROFORMA"),
             p("FAKTURY_ZAL", "NR_F_ZAL"),     p("FAKTURY_EXPO", "NR_F_EXPO"),
             p("FAKTURY_KORYG", "NR_F_KORYG"), p("KP", "ID"),
-            p("FAKTURY_NOTY", "NR_NOTY")};
+            p("FAKTURY_NOTY", "NR_NOTY"),     p("ZAKUPOWE", "NR_FAKTURY")};
 }
 
 std::optional<qint64> Tozsamosc(const QVariant& wartosc)
@@ -43,12 +44,37 @@ std::optional<qint64> TozsamoscSprzedazy(k7::db::Connection& db, const QString& 
     return w ? Tozsamosc((*w)[0]) : std::nullopt;
 }
 
-QString TekstInnejTozsamosci(const QString& numer, const QString& co)
+QString TekstInnejTozsamosci(const QString& numer, const QString& co, bool naTymStanowisku)
 {
-    return QStringLiteral("Dokument nr %1 został w międzyczasie usunięty na innym stanowisku, a jego numer "
-                          "nadano innemu dokumentowi.\nNie zapisano: %2. Zacznij go od nowa od właściwego "
-                          "dokumentu.")
-        .arg(numer.trimmed(), co);
+    return QStringLiteral("Dokument nr %1 został usunięty%2, a jego numer ma teraz inny dokument.\nNie "
+                          "zapisano: %3. Zacznij od nowa od właściwego dokumentu.")
+        .arg(numer.trimmed(), naTymStanowisku ? QString() : QStringLiteral(" na innym stanowisku"), co);
+}
+
+QString TekstInnejTozsamosci(const k7::db::Connection& db, const QString& numer, std::optional<qint64> tozsamosc,
+                             const QString& co)
+{
+    return TekstInnejTozsamosci(numer, co, UsunietyTutaj(db, tozsamosc));
+}
+
+namespace {
+
+QString ZnakUsuniecia(qint64 tozsamosc)
+{
+    return QStringLiteral("usunięty dokument %1").arg(tozsamosc);
+}
+
+} // namespace
+
+void ZapamietajUsuniecie(k7::db::Connection& db, std::optional<qint64> tozsamosc)
+{
+    if (tozsamosc)
+        db.markSession(ZnakUsuniecia(*tozsamosc));
+}
+
+bool UsunietyTutaj(const k7::db::Connection& db, std::optional<qint64> tozsamosc)
+{
+    return tozsamosc && db.sessionMarked(ZnakUsuniecia(*tozsamosc));
 }
 
 void SprawdzTozsamosc(k7::db::Connection& db, const QString& numer, std::optional<qint64> tozsamosc,
@@ -58,5 +84,5 @@ void SprawdzTozsamosc(k7::db::Connection& db, const QString& numer, std::optiona
         return;
     const std::optional<qint64> teraz = TozsamoscSprzedazy(db, numer);
     if (teraz && *teraz != *tozsamosc)
-        throw OdmowaZapisu(TekstInnejTozsamosci(numer, co));
+        throw OdmowaZapisu(TekstInnejTozsamosci(db, numer, tozsamosc, co));
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // A document is known by its identity, not by its number: a number can be freed by a deletion and given to
-// another document, an identity never. Every header row of a sales document, a correction, a cash receipt
-// and a correction note gets one from a single generator as it is inserted (a trigger fills it; the upgrade
+// another document, an identity never. Every header row of a sales document, a correction, a cash receipt,
+// a correction note and a purchase gets one from a single generator as it is inserted (a trigger fills it; the upgrade
 // gave the rows stored before theirs), and keeps it through every save over it and every renumbering.
 // What is begun from a stored document (a correction, the next advance or final settlement, a receipt, a
 // note, a goods issue) carries the identity read when it was begun, and its save compares it, under the
@@ -43,5 +43,14 @@ std::optional<qint64> TozsamoscSprzedazy(k7::db::Connection& db, const QString& 
 void SprawdzTozsamosc(k7::db::Connection& db, const QString& numer, std::optional<qint64> tozsamosc,
                       const QString& co);
 
-// The refusal's text.
-QString TekstInnejTozsamosci(const QString& numer, const QString& co);
+// The refusal's text. naTymStanowisku: this workstation deleted the document named (UsunietyTutaj), so the
+// text does not blame another desk.
+QString TekstInnejTozsamosci(const QString& numer, const QString& co, bool naTymStanowisku = false);
+// The same, told for the document of identity `tozsamosc` as db's workstation knows it.
+QString TekstInnejTozsamosci(const k7::db::Connection& db, const QString& numer, std::optional<qint64> tozsamosc,
+                             const QString& co);
+
+// Notes on db (for its whole life) that this workstation deleted the document of identity `tozsamosc`, so that
+// a refusal naming it later says so instead of naming another desk.
+void ZapamietajUsuniecie(k7::db::Connection& db, std::optional<qint64> tozsamosc);
+bool UsunietyTutaj(const k7::db::Connection& db, std::optional<qint64> tozsamosc);

@@ -326,6 +326,16 @@ bool Connection::transactionMarked(const QString& mark) const
     return m_inTransaction && m_marksSerial == m_transactionSerial && m_transactionMarks.contains(mark);
 }
 
+void Connection::markSession(const QString& mark)
+{
+    m_sessionMarks.insert(mark);
+}
+
+bool Connection::sessionMarked(const QString& mark) const
+{
+    return m_sessionMarks.contains(mark);
+}
+
 void Connection::startTransaction(Isolation isolation)
 {
     checkConnected();

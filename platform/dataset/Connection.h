@@ -212,6 +212,9 @@ public:
     // once another one starts; outside a transaction nothing is kept and nothing is found.
     void markTransaction(const QString& mark);
     bool transactionMarked(const QString& mark) const;
+    // Notes kept for the connection's whole life (what this workstation did), whatever its transactions.
+    void markSession(const QString& mark);
+    bool sessionMarked(const QString& mark) const;
     // A cursor given up before its last row: the engine takes tens of milliseconds to release a large
     // sorted result, so that is done once the program is idle (the new list is on the screen by then),
     // or at once before anything that wants the connection to itself.
@@ -269,6 +272,7 @@ private:
     quint64 m_epoch = 1;
     quint64 m_transactionSerial = 0;
     QSet<QString> m_transactionMarks;
+    QSet<QString> m_sessionMarks;
     quint64 m_marksSerial = 0; // the transaction m_transactionMarks belong to
     Handler m_afterConnect;
     Handler m_afterDisconnect;
