@@ -187,6 +187,8 @@ struct Faktura
     bool reczna = false; // the flag was ticked by hand (or stands from an older release): it stays
     // The goods issued by printed packing lists: line position -> the quantity that left the warehouse.
     std::map<int, int> wydane{};
+    // The payment term in days from the issue (0: on the day of issue): the due date the buyer agreed to.
+    int termin = 14;
 };
 
 struct Korekta
@@ -198,11 +200,15 @@ struct Korekta
     bool usunieta = false;
 };
 
+// A cash receipt: what the buyer handed over, and the change the cashier handed back at the till (what
+// was handed over beyond what was due then). The seller holds the difference: that is what it paid.
 struct Wplata
 {
     std::string id, faktura;
     Grosze kwota = 0;
     bool usunieta = false;
+    Grosze reszta = 0;
+    Grosze zatrzymano() const { return kwota - reszta; }
 };
 
 // An advance invoice of an order (the chain is named after its first advance): the amount received, or
@@ -218,6 +224,7 @@ struct Zaliczka
     int kurs = 10000; // the chain's rate of exchange (its first advance's); 1 for złoty
     Waluta waluta;    // the chain's (its first advance's)
     int nr = 0;       // when it was made among the advances and their corrections
+    int termin = 14;  // its payment term in days from its issue
 };
 
 // A correction of an advance invoice that changes the order: the money received stays and is split again
@@ -493,8 +500,14 @@ public:
     }
     // A receipt that leaves nothing to pay marks its invoice paid; one lowered, moved or deleted leaves
     // every mark as it was until what was issued stands (then a mark not set by hand follows).
-    void zapiszWplate(const Wplata& w)
+    // What is handed over beyond what the invoice still asks without this receipt (nothing once the user
+    // ticked it paid) goes back as change at the till.
+    void zapiszWplate(Wplata w)
     {
+        const Faktura& f = *faktura(w.faktura);
+        const Grosze nalezy =
+            f.zaplacona && f.reczna ? 0 : std::max<Grosze>(0, doZaplaty(f.id) - zatrzymane(f.id, w.id));
+        w.reszta = std::max<Grosze>(0, w.kwota - nalezy);
         std::string poprzednia;
         if (Wplata* jest = wplata(w.id)) {
             poprzednia = jest->faktura;
@@ -571,19 +584,48 @@ public:
         return std::max<Grosze>(0, resztaZamowienia(z.lancuch));
     }
     // What is still due on an invoice in its currency: its gross with its corrections' differences, less
-    // the receipts, never below zero.
+    // what the receipts left with the seller, never below zero.
     Grosze naleznosc(const std::string& id) const { return faktura(id)->zaplacona ? 0 : kwotyZostawiaja(id); }
     // What the amounts alone leave to pay.
     Grosze kwotyZostawiaja(const std::string& id) const
+    {
+        return std::max<Grosze>(0, doZaplaty(id) - zatrzymane(id));
+    }
+    // What an invoice asks with its corrections, before anything paid: never below zero (a correction
+    // beyond it owes the buyer, not him).
+    Grosze doZaplaty(const std::string& id) const
     {
         const Faktura& f = *faktura(id);
         Grosze d = suma(tabelaStawek(f.linie, f.odBrutto)).brutto();
         for (const Korekta* k : korektyFaktury(id))
             d += suma(k->roznice).brutto();
-        for (const Wplata& w : wplaty)
-            if (!w.usunieta && w.faktura == id)
-                d -= w.kwota;
         return std::max<Grosze>(0, d);
+    }
+    // What the seller holds of an invoice's receipts (each less the change handed back at the till).
+    Grosze zatrzymane(const std::string& id, const std::string& bez = {}) const
+    {
+        Grosze z = 0;
+        for (const Wplata& w : wplaty)
+            if (!w.usunieta && w.faktura == id && w.id != bez)
+                z += w.zatrzymano();
+        return z;
+    }
+    // What the buyer paid ("Wpłacono"): what the receipts left with the seller; on an invoice marked paid at
+    // least all it asks (paid by a means the program does not know of).
+    Grosze wplacono(const std::string& id) const
+    {
+        return faktura(id)->zaplacona ? std::max(doZaplaty(id), zatrzymane(id)) : zatrzymane(id);
+    }
+    // What the seller must give back ("Do zwrotu"): what its receipts left with it beyond what the invoice
+    // now asks (a correction lowered it below them). The change handed at the till went back already.
+    Grosze doZwrotu(const std::string& id) const { return std::max<Grosze>(0, zatrzymane(id) - doZaplaty(id)); }
+    // The due date, as days of March 2024 from the 1st (past its end counts on): the issue day and the term.
+    int dzienPlatnosci(const std::string& id) const
+    {
+        if (const Faktura* f = faktura(id))
+            return f->dzien + f->termin;
+        const Zaliczka& z = *zaliczka(id);
+        return z.dzien + z.termin;
     }
     // What is still due in złoty: the gross of the document's register rows and its corrections' (each row
     // converted on its own) less what was paid converted once at its rate; nothing when nothing is due. A
@@ -835,9 +877,11 @@ public:
         f.zaplacona = zaplacona;
         f.reczna = true;
     }
-    // A database of the previous release upgraded: its marks get who set them. Once what was issued stands,
-    // a mark with nothing due is the program's (it follows), one with something due the user's; before,
-    // every mark stored so far counts as the user's. That release kept no unit beside a rate: its invoices
+    // A database of the previous release upgraded: its marks get who set them, as far as the documents
+    // tell. That release ticked an invoice when a receipt settled it and never unticked one. Once what was
+    // issued stands, a tick with something due, or no tick with nothing due, is what only a hand leaves
+    // (the user's); a mark that agrees with the amounts is as the program would have set it (it follows).
+    // Before, every tick stored so far counts as the user's. That release kept no unit beside a rate: its invoices
     // stay at the unit 1 their figures were filed at (a rate typed for 100 HUF files as for one), while its
     // purchases get their currency's unit and rows worked out again at it. Its corrections' rows are
     // renewed to what they are here (stareRoznice... tell what it had stored instead).
@@ -847,8 +891,8 @@ public:
             f.waluta.jednostka = 1;
             if (!f.usunieta && f.zaplacona)
                 f.reczna = !wydaneStoi() || kwotyZostawiaja(f.id) > 0;
-            else if (!f.zaplacona)
-                f.reczna = false; // that release kept no source: an unticked mark is the program's
+            else if (!f.usunieta)
+                f.reczna = wydaneStoi() && kwotyZostawiaja(f.id) <= 0;
         }
     }
     // What the previous release stored as a correction's rows: its lines against the invoice as issued,

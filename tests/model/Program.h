@@ -447,7 +447,8 @@ public:
             const Wiersz w = naglowekImportu(s, a, f.id);
             const Grosze due = w.brutto();
             faktury.append({nr, QStringLiteral("FIRMA"), QStringLiteral("KLIENT"), 0, dzien(f.dzien),
-                            dzien(f.dzien).addDays(14), dzien(f.dzien), QStringLiteral("14 dni"),
+                            dzien(f.dzien).addDays(f.termin), dzien(f.dzien),
+                            wejscia::TekstTerminu(f.termin),
                             QStringLiteral("przelewem"), zl(w.netto), zl(w.vat), zl(w.brutto()), 1.0,
                             QStringLiteral("netto"), zl(std::max<Grosze>(0, due)), false});
             pozycje(f.linie, nr, linie);
@@ -593,7 +594,7 @@ public:
                     l.push_back({QString::fromStdString(x.vat), double(x.ilosc), x.cena / 100.0});
                 if (!wejscia::ZapiszFakture(*m_okno, nr, data(a.faktura.dzien), a.faktura.odBrutto,
                                             QString::fromStdString(a.faktura.waluta.kod),
-                                            a.faktura.kurs / 10000.0, l))
+                                            a.faktura.kurs / 10000.0, l, a.faktura.termin))
                     return "the invoice was not stored: " + skrzynki();
                 nadajNumer(a.nowy, nr);
                 return {};
@@ -713,7 +714,8 @@ public:
                         wTymCzasie = "the deletion of " + a.cel + " under an open note was refused: " + skrzynki();
                     else if (!wejscia::ZapiszFakture(*m_okno, faktura, data(a.faktura.dzien), a.faktura.odBrutto,
                                                      QString::fromStdString(a.faktura.waluta.kod),
-                                                     a.faktura.kurs / 10000.0, linie(a.faktura.linie)))
+                                                     a.faktura.kurs / 10000.0, linie(a.faktura.linie),
+                                                     a.faktura.termin))
                         wTymCzasie = "the invoice issued anew as " + faktura.toStdString() +
                                      " was not stored: " + skrzynki();
                     else
@@ -791,7 +793,7 @@ public:
                 const Zaliczka* z = s.zaliczka(a.nowy);
                 if (!wejscia::ZapiszZaliczke(*m_okno, nr, data(a.dzien), wybor,
                                              a.cel.empty() ? QString() : numer(a.cel), linie(a.linie),
-                                             a.kwota / 100.0,
+                                             a.kwota / 100.0, a.faktura.termin,
                                              QString::fromStdString(z ? z->waluta.kod : std::string("PLN")),
                                              z ? z->kurs / 10000.0 : 1.0))
                     return "the advance invoice was not stored: " + skrzynki();
@@ -944,6 +946,16 @@ private:
         return numer.toStdString();
     }
     static QDate data(int dzien) { return QDate(2024, 3, dzien); }
+    // A day counted from 1 March 2024 on past the month's end (a due date).
+    static QDate dataDnia(int dzien) { return QDate(2024, 3, 1).addDays(dzien - 1); }
+    // A date as a field shows it, in any of the short forms the settings give.
+    static QDate czytajDate(const QString& t)
+    {
+        for (const char* f : {"yyyy-MM-dd", "dd.MM.yyyy", "dd-MM-yyyy", "dd/MM/yyyy"})
+            if (const QDate d = QDate::fromString(t.trimmed(), QString::fromLatin1(f)); d.isValid())
+                return d;
+        return {};
+    }
     // A save the model accepts is stored; one it expects refused is not, and a box says why. A deletion
     // refused says why in one box before it asks anything; one done was asked first.
     std::string odmowa(bool przyjeta, bool zapisana, const std::string& co, bool pyta = false) const
@@ -1386,16 +1398,13 @@ private:
         return {};
     }
 
-    // What is due on every invoice and final settlement, as the lists read it; the pane's, the demand's
-    // and the summaries' reading of the documents the sequence's last action touched.
+    // What is due on every invoice and final settlement and its due date, as the lists read them; the
+    // pane's reading of the documents the sequence's last action touched: what is left, what was paid, what
+    // is to be given back (in złoty too, for a foreign currency) and the due date.
     std::string porownajNaleznosci(const Stan& s)
     {
-        const std::map<QString, double> pozostalo =
+        const std::map<QString, wejscia::WierszNaleznosci> pozostalo =
             wejscia::Pozostalo(zapytanie(wejscia::ZapytanieNaleznosci()));
-        const auto wiersz = [&pozostalo](const QString& nr) -> std::optional<double> {
-            const auto i = pozostalo.find(nr);
-            return i == pozostalo.end() ? std::nullopt : std::optional<double>(i->second);
-        };
         // The pane, as the window shows the documents the last action touched (a correction's or a
         // receipt's: its invoice's).
         std::vector<std::string> dotkniete = m_dotkniete;
@@ -1411,32 +1420,59 @@ private:
             const bool faktura = s.faktura(id) != nullptr;
             if (!faktura && !(s.zaliczka(id) && s.zaliczka(id)->koncowa))
                 continue;
-            const QString tekst = wejscia::PozostaloPanelu(*m_okno, numer(id), !faktura);
-            const Grosze m = faktura ? s.naleznosc(id) : s.naleznoscKoncowej(id);
-            if (tekst.trimmed().isEmpty() || kwota(tekst) != m)
-                return "due on " + id + ": the pane shows \"" + tekst.toStdString() + "\", model " +
+            if (std::string r = porownajPanel(s, id, wejscia::PanelRejestru(*m_okno, numer(id), !faktura));
+                !r.empty())
+                return r;
+        }
+        std::vector<std::pair<std::string, Grosze>> model;
+        for (const Faktura& f : s.faktury)
+            if (!f.usunieta)
+                model.emplace_back(f.id, s.naleznosc(f.id));
+        for (const Zaliczka& z : s.zaliczki)
+            if (z.koncowa && !z.usunieta)
+                model.emplace_back(z.id, s.naleznoscKoncowej(z.id));
+        for (const auto& [id, m] : model) {
+            const auto p = pozostalo.find(numer(id));
+            if (p == pozostalo.end())
+                return "no amount due for " + id;
+            if (grosze(p->second.pozostalo) != m)
+                return "due on " + id + ": program " + kwotaTekst(grosze(p->second.pozostalo)) + ", model " +
                        kwotaTekst(m);
+            if (p->second.termin != dataDnia(s.dzienPlatnosci(id)))
+                return "due date of " + id + ": program " + p->second.termin.toString(Qt::ISODate).toStdString() +
+                       ", model " + dataDnia(s.dzienPlatnosci(id)).toString(Qt::ISODate).toStdString();
         }
-        for (const Faktura& f : s.faktury) {
-            if (f.usunieta)
-                continue;
-            const auto p = wiersz(numer(f.id));
-            if (!p)
-                return "no amount due for " + f.id;
-            const Grosze m = s.naleznosc(f.id);
-            if (grosze(*p) != m)
-                return "due on " + f.id + ": program " + kwotaTekst(grosze(*p)) + ", model " + kwotaTekst(m);
+        return {};
+    }
+    // One document's pane against the model: an invoice's "Pozostało", "Wpłacono", "Do zwrotu" (shown only
+    // when something is to be given back; in złoty as well for a foreign currency) and "Termin płatności";
+    // a final settlement's what is left and paid (nothing is paid with it here) and its due date.
+    std::string porownajPanel(const Stan& s, const std::string& id, const wejscia::Panel& p)
+    {
+        const Faktura* f = s.faktura(id);
+        const Grosze due = f ? s.naleznosc(id) : s.naleznoscKoncowej(id);
+        const Grosze wplacono = f ? s.wplacono(id) : 0;
+        const Grosze zwrot = f ? s.doZwrotu(id) : 0;
+        const auto tekst = [](const QString& t) { return "\"" + t.toStdString() + "\""; };
+        if (p.pozostalo.trimmed().isEmpty() || kwota(p.pozostalo) != due)
+            return "due on " + id + ": the pane shows " + tekst(p.pozostalo) + ", model " + kwotaTekst(due);
+        if (p.wplacono.trimmed().isEmpty() || kwota(p.wplacono) != wplacono)
+            return "paid on " + id + ": the pane's \"Wpłacono\" shows " + tekst(p.wplacono) + ", model " +
+                   kwotaTekst(wplacono);
+        if (p.doZwrotu.isEmpty() != (zwrot == 0) || (zwrot != 0 && kwota(p.doZwrotu) != zwrot))
+            return "to give back on " + id + ": the pane's \"Do zwrotu\" shows " +
+                   (p.doZwrotu.isEmpty() ? std::string("nothing") : tekst(p.doZwrotu)) + ", model " +
+                   (zwrot == 0 ? std::string("nothing") : kwotaTekst(zwrot));
+        if (f && zwrot != 0 && !(f->waluta == waluty()[0])) {
+            const Grosze zl = naZlote(zwrot, f->kurs, f->waluta.jednostka);
+            if (kwota(p.doZwrotuZl) != zl)
+                return "to give back in złoty on " + id + ": the pane shows " + tekst(p.doZwrotuZl) + ", model " +
+                       kwotaTekst(zl);
         }
-        for (const Zaliczka& z : s.zaliczki) {
-            if (!z.koncowa || z.usunieta)
-                continue;
-            const auto p = wiersz(numer(z.id));
-            const Grosze m = s.naleznoscKoncowej(z.id);
-            if (!p)
-                return "no amount due for the final settlement " + z.id;
-            if (grosze(*p) != m)
-                return "due on " + z.id + ": program " + kwotaTekst(grosze(*p)) + ", model " + kwotaTekst(m);
-        }
+        const QDate termin = dataDnia(s.dzienPlatnosci(id));
+        if (czytajDate(p.termin) != termin)
+            return "due date of " + id + ": the pane shows " + tekst(p.termin) + ", model " +
+                   termin.toString(Qt::ISODate).toStdString();
         return {};
     }
 

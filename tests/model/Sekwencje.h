@@ -7,6 +7,7 @@
 #include "model/Model.h"
 
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -101,6 +102,12 @@ inline std::string walutaTekst(const Faktura& f)
            std::to_string(10000 + f.kurs % 10000).substr(1) + " za " + std::to_string(f.waluta.jednostka);
 }
 
+// A payment term as the editor's list names it.
+inline std::string terminTekst(int dni)
+{
+    return dni == 0 ? " termin w dniu wystawienia" : " termin " + std::to_string(dni) + " dni";
+}
+
 // One action as a line a person reads.
 inline std::string opis(const Akcja& a)
 {
@@ -109,7 +116,7 @@ inline std::string opis(const Akcja& a)
     switch (a.co) {
     case Co::Faktura:
         o << " " << a.nowy << " dnia " << a.faktura.dzien << (a.faktura.odBrutto ? " od brutto" : " od netto")
-          << walutaTekst(a.faktura) << " " << linieTekst(a.faktura.linie);
+          << walutaTekst(a.faktura) << terminTekst(a.faktura.termin) << " " << linieTekst(a.faktura.linie);
         break;
     case Co::Zakup:
         o << " " << a.nowy << " dnia " << a.faktura.dzien << walutaTekst(a.faktura) << " "
@@ -139,10 +146,10 @@ inline std::string opis(const Akcja& a)
     case Co::Zaliczka:
         o << " " << a.nowy
           << (a.cel.empty() ? " zamówienia " + linieTekst(a.linie) + walutaTekst(a.faktura) : " po " + a.cel)
-          << " dnia " << a.dzien << " otrzymano " << kwotaTekst(a.kwota);
+          << " dnia " << a.dzien << terminTekst(a.faktura.termin) << " otrzymano " << kwotaTekst(a.kwota);
         break;
     case Co::Koncowa:
-        o << " " << a.nowy << " łańcucha " << a.cel << " dnia " << a.dzien;
+        o << " " << a.nowy << " łańcucha " << a.cel << " dnia " << a.dzien << terminTekst(a.faktura.termin);
         break;
     case Co::KorektaKoncowej:
         o << " " << a.nowy << " końcowej " << a.cel << " dnia " << a.dzien << " na " << linieTekst(a.linie);
@@ -159,7 +166,7 @@ inline std::string opis(const Akcja& a)
         break;
     case Co::Import:
         for (const Faktura& f : a.stareFaktury)
-            o << " " << f.id << " dnia " << f.dzien << " " << linieTekst(f.linie);
+            o << " " << f.id << " dnia " << f.dzien << terminTekst(f.termin) << " " << linieTekst(f.linie);
         for (const Korekta& k : a.stareKorekty)
             o << " " << k.id << " faktury " << k.faktura << " dnia " << k.dzien << " na " << linieTekst(k.linie);
         for (const auto& [dok, w] : a.odchylenia)
@@ -348,6 +355,7 @@ inline bool zastosuj(Stan& s, const Akcja& a)
         z.dzien = a.dzien;
         z.koncowa = a.co == Co::Koncowa;
         z.otrzymano = a.kwota;
+        z.termin = a.faktura.termin;
         if (a.cel.empty()) {
             z.lancuch = a.nowy;
             z.zamowienie = a.linie;
@@ -444,6 +452,14 @@ public:
         for (int proba = 0; int(w.size()) < n && proba < 50 * n; ++proba) {
             Akcja a;
             a.co = w.empty() ? (los(0, 3) == 0 ? Co::Import : Co::Faktura) : Co(los(0, LiczbaRodzajow - 1));
+            // Now and then a person carries on what a state invites: an open chain towards two corrected
+            // advances and the member after them; a paid invoice with nothing due unticked, then saved again.
+            if (!w.empty() && los(0, 11) == 0)
+                if (const std::optional<Co> dalej = dalejLancucha(s))
+                    a.co = *dalej;
+            if (!w.empty() && los(0, 11) == 0)
+                if (const std::optional<Co> dalej = dalejOdznaczenia(s))
+                    a.co = *dalej;
             if (a.co == Co::Faktura && los(0, 2) == 0 && !w.empty())
                 continue; // fewer new invoices, more work on the stored ones
             // A start on the previous release's database: once a sequence at most, on documents whose rows
@@ -512,6 +528,14 @@ public:
                 if (fs.empty())
                     continue;
                 a.cel = wybierz(fs);
+                // An invoice unticked by hand while nothing is due on it is one a person opens and saves
+                // again more often: the save must leave the user's mark as it is.
+                std::vector<std::string> odznaczone;
+                for (const std::string& id : fs)
+                    if (const Faktura* f = s.faktura(id); f->reczna && !f->zaplacona && s.kwotyZostawiaja(id) <= 0)
+                        odznaczone.push_back(id);
+                if (!odznaczone.empty() && los(0, 2) != 0)
+                    a.cel = wybierz(odznaczone);
                 const Faktura& f = *s.faktura(a.cel);
                 a.dzien = los(0, 1) ? f.dzien : los(1, 28);
                 // Often only the other fields (the lines as they were), else other lines.
@@ -529,6 +553,14 @@ public:
                 if (v.empty() || los(0, 1) == 0)
                     continue;
                 a.cel = wybierz(v);
+                // Most often an untick of an invoice whose amounts leave nothing to pay: the mark then says
+                // what the amounts do not, and only the user can say it.
+                std::vector<std::string> bezDlugu;
+                for (const std::string& id : v)
+                    if (s.kwotyZostawiaja(id) <= 0)
+                        bezDlugu.push_back(id);
+                if (a.co == Co::Odznacz && !bezDlugu.empty() && los(0, 3) != 0)
+                    a.cel = wybierz(bezDlugu);
                 break;
             }
             case Co::UsunZaliczke:
@@ -617,6 +649,7 @@ public:
                         otwarte.push_back(z.id);
                 a.nowy = std::to_string(zaliczek + 1);
                 a.dzien = los(1, 28);
+                a.faktura.termin = termin();
                 // A chain with two corrected advances gets its next member more often: what that member
                 // reads of the chain then starts from both corrections.
                 std::vector<std::string> dwieKorekty;
@@ -629,7 +662,7 @@ public:
                     if (otwarte.empty())
                         continue;
                     a.cel = ostatniaZaliczka(s, wybierz(otwarte));
-                } else if (otwarte.empty() || (dwieKorekty.empty() && los(0, 1) == 0)) {
+                } else if (otwarte.empty() || (dwieKorekty.empty() && los(0, 2) == 0)) {
                     const int n = los(1, 3);
                     for (int i = 0; i < n; ++i)
                         a.linie.push_back(linia());
@@ -671,7 +704,7 @@ public:
                     if (!k.empty() && !k.count(id))
                         drugie.push_back(id);
                 }
-                if (!drugie.empty() && los(0, 1) == 0)
+                if (!drugie.empty() && los(0, 3) != 0)
                     a.cel = wybierz(drugie);
                 a.nowy = "KZ" + std::to_string(korektZaliczek + 1);
                 a.dzien = los(1, 28);
@@ -759,6 +792,36 @@ private:
                 z.insert(x->id);
         return z;
     }
+    // What carries an open chain on towards a member saved after two of its advances were corrected: its
+    // next member once two are; a correction while one of two or more is not; else its next advance.
+    std::optional<Co> dalejLancucha(const Stan& s)
+    {
+        std::vector<Co> v;
+        for (const Zaliczka& z : s.zaliczki) {
+            if (z.id != z.lancuch || z.usunieta || s.zamkniety(z.id))
+                continue;
+            const std::size_t zaliczek = s.lancuch(z.id).size(), skorygowanych = skorygowane(s, z.id).size();
+            v.push_back(skorygowanych >= 2 ? (los(0, 2) == 0 ? Co::Koncowa : Co::Zaliczka)
+                        : zaliczek > skorygowanych && zaliczek >= 2 ? Co::KorektaZaliczki
+                                                                  : Co::Zaliczka);
+        }
+        if (v.empty())
+            return std::nullopt;
+        return wybierz(v);
+    }
+    // An untick of a paid invoice whose amounts leave nothing due, and a save of one so unticked.
+    static std::optional<Co> dalejOdznaczenia(const Stan& s)
+    {
+        std::optional<Co> co;
+        for (const Faktura& f : s.faktury)
+            if (!f.usunieta && s.kwotyZostawiaja(f.id) <= 0) {
+                if (f.reczna && !f.zaplacona)
+                    return Co::EdytujFakture;
+                if (f.zaplacona)
+                    co = Co::Odznacz;
+            }
+        return co;
+    }
     std::string wybierzZaplacona(const Stan& s, const std::vector<std::string>& fs)
     {
         std::vector<std::string> z;
@@ -789,10 +852,17 @@ private:
         }
         return l;
     }
+    // A payment term as the editor's list offers them: on the day of issue, or some days after it.
+    int termin()
+    {
+        static const int dni[] = {0, 7, 14, 14, 30};
+        return dni[los(0, 4)];
+    }
     Faktura faktura()
     {
         Faktura f;
         f.dzien = los(1, 28);
+        f.termin = termin();
         f.odBrutto = los(0, 3) == 0;
         if (los(0, 3) == 0 && m_obce)
             obca(f);
@@ -828,9 +898,10 @@ private:
         return l;
     }
     // Old data: one to three invoices in złoty on the net basis, some with a correction, their lines one
-    // piece each (the old tables state a line's value); about half the corrections' headers stated
-    // otherwise. (An invoice's header stated otherwise is left out: what it leaves to pay is then the old
-    // data's word against its lines, which the import keeps.)
+    // piece each (the old tables state a line's value); about half the invoices' and corrections' headers
+    // stated otherwise than their lines. Nothing was paid on them (each header's "Pozostało" is its gross):
+    // an invoice is what its lines state (its tax worked out per rate on their sum), so what it leaves to
+    // pay is its lines' gross with its corrections', whatever its header said.
     void staraBaza(Akcja& a, int& faktur, int& korekt)
     {
         const auto jednostkowe = [](std::vector<Linia> l) {
@@ -852,6 +923,7 @@ private:
             f.kurs = 10000;
             f.linie = jednostkowe(f.linie);
             a.stareFaktury.push_back(f);
+            odchylenie(f.id);
             if (los(0, 1) == 0) {
                 Korekta k{"K" + std::to_string(++korekt), f.id, los(f.dzien, 28), jednostkowe(zmien(f.linie, false)),
                           {}, false};

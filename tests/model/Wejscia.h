@@ -116,6 +116,18 @@ inline void WalutaIKurs(TTabWystaw& w, const QString& waluta, double kurs, const
     w.data_kursu = data.addDays(-1).toString(Qt::ISODate);
 }
 
+// The payment term of `dni` days picked from the editor's list as a person picks it: the editor works the
+// due date out from the issue date.
+inline QString TekstTerminu(int dni)
+{
+    return dni == 0 ? QStringLiteral("W dniu wystawienia") : QStringLiteral("%1 dni").arg(dni);
+}
+inline void TerminPlatnosci(TTabWystaw& w, int dni)
+{
+    w.CB_TerminPl->setEditText(TekstTerminu(dni));
+    w.CB_TerminPlChange(w.CB_TerminPl);
+}
+
 // "Nowa" (a new document), then the kind picked from the list as a person picks it.
 inline void NowyDokument(TTabWystaw& w, const QString& rodzaj)
 {
@@ -124,12 +136,12 @@ inline void NowyDokument(TTabWystaw& w, const QString& rodzaj)
     w.CB_Rodzaj_TmpChange(w.CB_Rodzaj_Tmp);
 }
 
-// A new document of the kind `rodzaj` typed into the editor: seller and buyer, number, dates, terms, the
-// currency and its rate, nothing paid, the lines on the basis asked; "Zapisz". The editor stays on the saved
-// document, as its printout needs. True when `tabela` holds one document more.
+// A new document of the kind `rodzaj` typed into the editor: seller and buyer, number, dates, the payment
+// term of `termin` days, the currency and its rate, nothing paid, the lines on the basis asked; "Zapisz". The
+// editor stays on the saved document, as its printout needs. True when `tabela` holds one document more.
 inline bool WpiszIZapisz(TForm_MainFaktury& o, const QString& rodzaj, const char* tabela, const QString& numer,
                          const QDate& data, bool odBrutto, const QString& waluta, double kurs,
-                         const std::vector<LiniaWe>& linie)
+                         const std::vector<LiniaWe>& linie, int termin)
 {
     TTabWystaw& w = zakladka<TTabWystaw>(o);
     TForm_Engine_FireBird& e = *o.Engine;
@@ -140,9 +152,8 @@ inline bool WpiszIZapisz(TForm_MainFaktury& o, const QString& rodzaj, const char
     w.checkCzysc->setChecked(false);
     w.ED_NrFaktury->setText(numer);
     w.DateTimePicker1->setDate(data);
-    w.DateTimePicker2->setDate(data.addDays(14));
     w.DateTimePicker3->setDate(data);
-    w.CB_TerminPl->setEditText(QStringLiteral("14 dni"));
+    TerminPlatnosci(w, termin);
     w.CB_FormaPl->setEditText(QStringLiteral("przelewem"));
     WalutaIKurs(w, waluta, kurs, data);
     w.checkLiczOdNetto->setChecked(!odBrutto);
@@ -160,9 +171,10 @@ inline bool WpiszIZapisz(TForm_MainFaktury& o, const QString& rodzaj, const char
 // Types the header and the lines into the editor as a new document numbered `numer` and presses "Zapisz".
 // True when it was stored.
 inline bool ZapiszFakture(TForm_MainFaktury& o, const QString& numer, const QDate& data, bool odBrutto,
-                          const QString& waluta, double kurs, const std::vector<LiniaWe>& linie)
+                          const QString& waluta, double kurs, const std::vector<LiniaWe>& linie, int termin)
 {
-    return WpiszIZapisz(o, QStringLiteral("faktura VAT"), "FAKTURY", numer, data, odBrutto, waluta, kurs, linie);
+    return WpiszIZapisz(o, QStringLiteral("faktura VAT"), "FAKTURY", numer, data, odBrutto, waluta, kurs, linie,
+                        termin);
 }
 
 // A purchase invoice typed into the editor: the kind "faktura zakupowa", the supplier, the supplier's
@@ -171,7 +183,7 @@ inline bool ZapiszZakup(TForm_MainFaktury& o, const QString& numer, const QDate&
                         double kurs, const std::vector<LiniaWe>& linie)
 {
     return WpiszIZapisz(o, QString::fromLatin1(RodzajZakupowa), "ZAKUPOWE", numer, data, false, waluta, kurs,
-                        linie);
+                        linie, 14);
 }
 
 // An advance invoice typed into the editor: the kind "faktura zaliczkowa" picked, and in the dialog that
@@ -180,7 +192,7 @@ inline bool ZapiszZakup(TForm_MainFaktury& o, const QString& numer, const QDate&
 // received in "Wpłacono"; a final settlement keeps what the dialog put there. True when it was stored.
 inline bool ZapiszZaliczke(TForm_MainFaktury& o, const QString& numer, const QDate& data, int wybor,
                            const QString& poprzednia, const std::vector<LiniaWe>& linie, double otrzymano,
-                           const QString& waluta = QStringLiteral("PLN"), double kurs = 1)
+                           int termin, const QString& waluta = QStringLiteral("PLN"), double kurs = 1)
 {
     TTabWystaw& w = zakladka<TTabWystaw>(o);
     TForm_Engine_FireBird& e = *o.Engine;
@@ -189,7 +201,6 @@ inline bool ZapiszZaliczke(TForm_MainFaktury& o, const QString& numer, const QDa
     w.checkCzysc->setChecked(false);
     w.CB_Sprzedawcy->setEditText(QStringLiteral("FIRMA"));
     w.CB_Kontrahenci->setEditText(QStringLiteral("KLIENT"));
-    w.CB_TerminPl->setEditText(QStringLiteral("14 dni"));
     w.CB_FormaPl->setEditText(QStringLiteral("przelewem"));
     WalutaIKurs(w, waluta, kurs, data);
     w.checkLiczOdNetto->setChecked(true);
@@ -221,8 +232,8 @@ inline bool ZapiszZaliczke(TForm_MainFaktury& o, const QString& numer, const QDa
     }
     WalutaIKurs(w, waluta, kurs, data);
     w.DateTimePicker1->setDate(data);
-    w.DateTimePicker2->setDate(data.addDays(14));
     w.DateTimePicker3->setDate(data);
+    TerminPlatnosci(w, termin);
     w.ED_NrFaktury->setText(numer);
     if (wybor < 2)
         w.ED_Wplacono->setText(liczba(otrzymano, 2));
@@ -302,9 +313,10 @@ inline bool ZapiszFakturePonownie(TForm_MainFaktury& o, k7::ScriptedMessageServi
                std::abs(teraz[i].cena - linie[i].cena) > 0.00001;
     if (inne)
         WpiszLinie(w, e, linie, !w.checkLiczOdNetto->isChecked());
+    // The issue date typed over: its editing done, the editor counts the due date from it by the term.
     w.DateTimePicker1->setDate(data);
-    w.DateTimePicker2->setDate(data.addDays(14));
     w.DateTimePicker3->setDate(data);
+    w.CB_TerminPlChange(w.DateTimePicker1);
     w.ED_Uwagi->setText(uwagi);
     boxes.setDefaultAnswer(k7::MessageButton::Yes);
     w.btnZapiszClick(w.btnZapisz);
@@ -819,23 +831,34 @@ inline std::vector<WierszZestawienia> Zestawienie(TForm_MainFaktury& o, bool nie
 // ---- what the program states
 
 // What is still due on every document that can be owed, as the lists read it: the view's amount after
-// the cash receipts, by document number.
+// the cash receipts, and the due date the debtors' list counts from, by document number.
 inline QString ZapytanieNaleznosci()
 {
-    return QStringLiteral("SELECT NR_DOKUMENTU, POZOSTALO_KP FROM V_NALEZNOSCI");
+    return QStringLiteral("SELECT NR_DOKUMENTU, POZOSTALO_KP, DATA_PL FROM V_NALEZNOSCI");
 }
-inline std::map<QString, double> Pozostalo(k7::db::Query& q)
+struct WierszNaleznosci
 {
-    std::map<QString, double> m;
+    double pozostalo = 0;
+    QDate termin;
+};
+inline std::map<QString, WierszNaleznosci> Pozostalo(k7::db::Query& q)
+{
+    std::map<QString, WierszNaleznosci> m;
     for (; !q.eof(); q.next())
-        m[q.field(0)->asString()] = q.field(1)->asFloat();
+        m[q.field(0)->asString()] = {q.field(1)->asFloat(), q.field(2)->asDate()};
     q.close();
     return m;
 }
 
-// What the register's pane shows as still due ("Pozostało", receipts counted) once the row of the invoice
-// (or of the final settlement, on the advances' list) is the current one: the text of its field.
-inline QString PozostaloPanelu(TForm_MainFaktury& o, const QString& numer, bool koncowa)
+// What the register's pane shows of a document once its row (an invoice's, or a final settlement's on the
+// advances' list) is the current one, receipts counted: "Pozostało", "Wpłacono", "Do zwrotu" (empty when
+// hidden; its złoty line too) and the due date ("Termin płatności"; the list's column on the advances' tab,
+// whose pane has none), each as its field's text.
+struct Panel
+{
+    QString pozostalo, wplacono, doZwrotu, doZwrotuZl, termin;
+};
+inline Panel PanelRejestru(TForm_MainFaktury& o, const QString& numer, bool koncowa)
 {
     TForm_Engine_FireBird& e = *o.Engine;
     TTabFaktury& t = PodzakladkaRejestru(o, koncowa ? 3 : 0);
@@ -847,11 +870,14 @@ inline QString PozostaloPanelu(TForm_MainFaktury& o, const QString& numer, bool 
     if (!l.locate(QString::fromLatin1(koncowa ? "NR_F_ZAL" : "NR_FAKTURY"), numer))
         throw std::runtime_error("the list has no " + numer.toStdString());
     // Moving onto the row shows it; the row may be the current one already.
-    if (koncowa)
+    if (koncowa) {
         t.faktury_zalAfterScroll(&l);
-    else
-        t.LFakturyAfterScroll(&l);
-    return (koncowa ? t.edtPozostaloZal : t.edtPozostalo)->text();
+        return {t.edtPozostaloZal->text(), t.edtWplaconoZal->text(), {}, {},
+                l.fieldByName(QStringLiteral("DATA_PL"))->displayText()};
+    }
+    t.LFakturyAfterScroll(&l);
+    return {t.edtPozostalo->text(), t.edtWplacono->text(), t.edtDoZwrotu->isHidden() ? QString() : t.edtDoZwrotu->text(),
+            t.edtDoZwrotuZl->isHidden() ? QString() : t.edtDoZwrotuZl->text(), t.DB_Termin->text()};
 }
 
 // ---- archives: the program's "Export danych", the import program's restore

@@ -6,15 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 namespace {
 
-// Seeds whose sequences together hold every kind of action (checked below); 310 upgrades the previous
-// release's corrections (of an advance, a further one of an invoice), works on them after, and saves a
-// correction of a settled chain's advance again; 17 deletes a note's invoice while the note is typed and issues
-// it anew under its number with equal figures (2 with other lines).
-constexpr std::uint64_t Ziarna[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 28, 35, 60, 64, 310};
+// Seeds whose sequences together hold every kind of action and the states below (checked below); 282
+// upgrades the previous release's corrections (of an advance, a further one of an invoice), works on them
+// after, and saves a correction of a settled chain's advance again; 93 imports an invoice whose header is not
+// its lines', saves an invoice unticked by hand with nothing due, and saves a chain's member after two of its
+// advances were corrected.
+constexpr std::uint64_t Ziarna[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 25, 93, 282};
 // Chains go deep enough for the faults of what builds on what to show (they show far less often in short
 // sequences).
 constexpr int Dlugosc = 24;
@@ -247,6 +249,95 @@ TEST(ModelWydane, AnImportListsTheDocumentsWhoseStatedFiguresItRenews)
     EXPECT_EQ(naglowekImportu(s, a, "K1").netto, -25000);
     EXPECT_EQ(zmienioneImportem(s, a), (std::set<std::string>{"F1", "K1"}));
     EXPECT_FALSE(wykonalna(s, a)) << "the import replaces the database: it starts a sequence";
+}
+
+// 1 500,00 handed over at the till for 1 230,00 due: the 270,00 goes back as change, so the seller holds
+// 1 230,00. A correction to 984,00 leaves 246,00 to give back; one to 1 353,00 leaves 123,00 to pay, not the
+// change counted again. On an invoice ticked paid by hand, whatever is handed over goes back: it asks
+// nothing more. The due date is the issue day and the term.
+TEST(ModelWplaty, ChangeAtTheTillGoesBackAndWhatIsHeldIsPaidOrToGiveBack)
+{
+    using namespace model;
+    Stan s;
+    s.dodajFakture({"F1", 5, false, 10000, {}, {{"23", 1, 100000}}, false, false, false, {}, 30});
+    EXPECT_EQ(s.dzienPlatnosci("F1"), 35) << "4 April";
+    s.zapiszWplate({"KP1", "F1", 150000, false});
+    EXPECT_EQ(s.wplata("KP1")->reszta, 27000);
+    EXPECT_EQ(s.naleznosc("F1"), 0);
+    EXPECT_TRUE(s.faktura("F1")->zaplacona);
+    EXPECT_EQ(s.wplacono("F1"), 123000);
+    EXPECT_EQ(s.doZwrotu("F1"), 0) << "the change was handed back already";
+    s.dodajKorekte({"K1", "F1", 6, {{"23", 1, 80000}}, {}, false});
+    EXPECT_EQ(s.doZwrotu("F1"), 24600);
+    EXPECT_EQ(s.wplacono("F1"), 123000);
+    s.dodajKorekte({"K2", "F1", 7, {{"23", 1, 110000}}, {}, false});
+    EXPECT_EQ(s.doZwrotu("F1"), 0);
+    EXPECT_EQ(s.naleznosc("F1"), 12300);
+    EXPECT_FALSE(s.faktura("F1")->zaplacona) << "the program's mark follows what is due";
+    // The receipt typed again for 1 300,00: the invoice asks 1 353,00 without it, so none of it goes back.
+    s.zapiszWplate({"KP1", "F1", 130000, false});
+    EXPECT_EQ(s.wplata("KP1")->reszta, 0);
+    EXPECT_EQ(s.naleznosc("F1"), 5300);
+
+    s.dodajFakture({"F2", 1, false, 10000, {}, {{"23", 1, 10000}}});
+    s.zaplaconaRecznie("F2", true);
+    EXPECT_EQ(s.wplacono("F2"), 12300) << "paid by a means the program does not know of";
+    s.zapiszWplate({"KP2", "F2", 5000, false});
+    EXPECT_EQ(s.wplata("KP2")->reszta, 5000);
+    EXPECT_EQ(s.wplacono("F2"), 12300);
+    s.zaplaconaRecznie("F2", false);
+    EXPECT_EQ(s.naleznosc("F2"), 12300);
+    EXPECT_EQ(s.wplacono("F2"), 0);
+}
+
+// The states of a sequence that the generator is to reach often (see below): old data whose invoice header
+// is not its lines', a save of an invoice unticked by hand while nothing is due on it, and a chain's member
+// saved after two of its advances were corrected.
+std::set<std::string> Stany(const std::vector<model::Akcja>& sekwencja)
+{
+    using namespace model;
+    std::set<std::string> w;
+    Stan s;
+    for (const Akcja& a : sekwencja) {
+        if (!wykonalna(s, a))
+            continue;
+        if (a.co == Co::Import)
+            for (const Faktura& f : a.stareFaktury)
+                if (a.odchylenia.count(f.id))
+                    w.insert("an imported invoice whose header is not its lines'");
+        if (const Faktura* f = s.faktura(a.cel);
+            a.co == Co::EdytujFakture && f->reczna && !f->zaplacona && s.kwotyZostawiaja(a.cel) <= 0)
+            w.insert("a save of an invoice unticked by hand with nothing due");
+        if ((a.co == Co::Zaliczka || a.co == Co::Koncowa) && !a.cel.empty()) {
+            std::set<std::string> skorygowane;
+            for (const KorektaZaliczki& k : s.korektyZaliczek)
+                if (const Zaliczka* z = s.zaliczka(k.zaliczka);
+                    !k.usunieta && z && z->lancuch == s.zaliczka(a.cel)->lancuch)
+                    skorygowane.insert(z->id);
+            if (skorygowane.size() >= 2)
+                w.insert("a chain's member saved after two corrected advances");
+        }
+        zastosuj(s, a);
+    }
+    return w;
+}
+
+// Each of those states in at least one sequence in 20 of the bench's default run (seeds 1 to 1 000 of 24
+// actions), and in the fixed seeds.
+TEST(ModelSekwencje, TheGeneratorReachesTheStatesWhereFaultsHide)
+{
+    std::map<std::string, int> ile;
+    for (std::uint64_t z = 1; z <= 1000; ++z)
+        for (const std::string& st : Stany(model::Generator(z).sekwencja(Dlugosc)))
+            ++ile[st];
+    ASSERT_EQ(ile.size(), 3u);
+    for (const auto& [st, n] : ile)
+        EXPECT_GE(n, 50) << st;
+    std::set<std::string> stale;
+    for (std::uint64_t z : Ziarna)
+        for (const std::string& st : Stany(model::Generator(z).sekwencja(Dlugosc)))
+            stale.insert(st);
+    EXPECT_EQ(stale.size(), 3u);
 }
 
 TEST(ModelSekwencje, TheFixedSeedsHoldEveryKindOfActionAndReplayAlike)
