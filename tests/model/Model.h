@@ -878,10 +878,11 @@ public:
         f.reczna = true;
     }
     // A database of the previous release upgraded: its marks get who set them, as far as the documents
-    // tell. That release ticked an invoice when a receipt settled it and never unticked one. Once what was
-    // issued stands, a tick with something due, or no tick with nothing due, is what only a hand leaves
-    // (the user's); a mark that agrees with the amounts is as the program would have set it (it follows).
-    // Before, every tick stored so far counts as the user's. That release kept no unit beside a rate: its invoices
+    // tell. That release ticked an invoice when a receipt settled it; a tick with something still due is
+    // what only a hand leaves (the user's, once what was issued stands; before, every tick counts as the
+    // user's). A mark that agrees with the amounts cannot be told from one the program would have set: it
+    // follows them. No tick with nothing due is not told either way (that release's editor left it so on a
+    // save after a receipt, as a hand does): the sequences upgrade no such invoice. That release kept no unit beside a rate: its invoices
     // stay at the unit 1 their figures were filed at (a rate typed for 100 HUF files as for one), while its
     // purchases get their currency's unit and rows worked out again at it. Its corrections' rows are
     // renewed to what they are here (stareRoznice... tell what it had stored instead).
@@ -892,7 +893,7 @@ public:
             if (!f.usunieta && f.zaplacona)
                 f.reczna = !wydaneStoi() || kwotyZostawiaja(f.id) > 0;
             else if (!f.usunieta)
-                f.reczna = wydaneStoi() && kwotyZostawiaja(f.id) <= 0;
+                f.reczna = false;
         }
     }
     // What the previous release stored as a correction's rows: its lines against the invoice as issued,

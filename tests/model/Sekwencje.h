@@ -464,8 +464,8 @@ public:
                 continue; // fewer new invoices, more work on the stored ones
             // A start on the previous release's database: once a sequence at most, on documents whose rows
             // and flags the upgrade renews, with room after it for work on them.
-            if (a.co == Co::Aktualizacja &&
-                (uaktualniona || los(0, 3) != 0 || int(w.size()) < n / 3 || int(w.size()) > n - 4))
+            if (a.co == Co::Aktualizacja && (uaktualniona || los(0, 3) != 0 || int(w.size()) < n / 3 ||
+                                             int(w.size()) > n - 4 || nieznaneZrodlo(s)))
                 continue;
             uaktualniona = uaktualniona || a.co == Co::Aktualizacja;
             if (a.co == Co::Przywrocenie && (los(0, 5) != 0 || int(w.size()) < 4))
@@ -808,6 +808,15 @@ private:
         if (v.empty())
             return std::nullopt;
         return wybierz(v);
+    }
+    // An invoice unticked by hand while its amounts leave nothing due: in the previous release's data no
+    // document tells whether a hand or that release's save left it so.
+    static bool nieznaneZrodlo(const Stan& s)
+    {
+        for (const Faktura& f : s.faktury)
+            if (!f.usunieta && !f.zaplacona && f.reczna && s.kwotyZostawiaja(f.id) <= 0)
+                return true;
+        return false;
     }
     // An untick of a paid invoice whose amounts leave nothing due, and a save of one so unticked.
     static std::optional<Co> dalejOdznaczenia(const Stan& s)
