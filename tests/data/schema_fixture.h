@@ -86,6 +86,25 @@ inline QStringList obrazBazy(k7::db::Connection& db)
     return obraz;
 }
 
+// What the engine's full validation finds in a database file, or a server's database with its password
+// (nothing: empty; nothing either where the engine's utilities are not installed).
+inline QString walidacjaBazy(const QString& baza, const QString& haslo = QString())
+{
+    const QString gfix = QStandardPaths::findExecutable("gfix");
+    if (gfix.isEmpty())
+        return QString();
+    QStringList argumenty{"-v", "-full", "-n", "-user", "SYSDBA"};
+    if (!haslo.isEmpty())
+        argumenty << "-password" << haslo;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(gfix, argumenty << baza);
+    if (!p.waitForFinished(120000))
+        return QStringLiteral("gfix did not end");
+    const QString wynik = QString::fromLocal8Bit(p.readAll()).trimmed();
+    return p.exitCode() == 0 ? wynik : QStringLiteral("gfix %1: %2").arg(p.exitCode()).arg(wynik);
+}
+
 // The two master sets of one test program.
 class WzorceBaz
 {
