@@ -388,17 +388,7 @@ TEST_F(KopiaAktualizacji, RealDiskFullDuringTheStepsIsToldAsAFullDisk)
         {
             // More rows for the steps to write than the file has free pages.
             k7::db::Connection c(glowna());
-            const QString numery =
-                "WITH RECURSIVE N (I) AS (SELECT 1 FROM RDB$DATABASE UNION ALL SELECT I + 1 "
-                "FROM N WHERE I < 1000) SELECT 'D/' || ((A.I - 1) * 1000 + B.I) AS NR FROM N A "
-                "CROSS JOIN N B WHERE A.I <= 3";
-            c.execSql("INSERT INTO FAKTURY (NR_FAKTURY, DATA_WYST, KURS, LICZOD, NETTO, WARTOSCVAT, BRUTTO) "
-                      "SELECT NR, '2026-11-02', 1, 'netto', 150, 26.5, 176.5 FROM (" +
-                      numery + ")");
-            for (const char* linia : {"1, '23', 100, 23, 123", "2, '7', 50, 3.5, 53.5"})
-                c.execSql(
-                    "INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, VAT, NETTO, KWOTAVAT, BRUTTO) SELECT NR, " +
-                    QString::fromLatin1(linia) + " FROM (" + numery + ")");
+            wstawFaktury(c, 3000);
             c.close();
         }
         qint64 razem = 0;

@@ -1,7 +1,7 @@
 // The upgrade of a server's database whose disk fills while the steps run (a small tmpfs under the server's
 // data folder, filled to its last byte as the first step starts): the user hears of a full disk on the
-// server and its folder, not of a step that failed; the database stays whole, and with room again the next
-// start finishes the upgrade. The engine's full validation finds nothing either time.
+// server and its folder, not of a step that failed; the database keeps its rows and the steps done, and with
+// room again the next start finishes the upgrade. The engine's full validation finds nothing either time.
 
 #include "workstations/Stanowiska.h"
 #include "workstations/ZestawSerwera.h"
@@ -40,12 +40,20 @@ TEST_F(AktualizacjaDysk, FullDiskOnTheServerIsToldAsAFullDiskAndTheNextStartFini
     const QString baza = serwer->baza(QStringLiteral("maly/Kalvento7.fdb"));
     FolderStanowiska wzor(*serwer, QStringLiteral("maly/Kalvento7.fdb"));
     const QString ini = wzor.plik(QStringLiteral("Kalvento7.ini"));
+    // The figures before the steps are kept in the program's folder: the workstation's.
+    const QString katalog = KatalogProgramu();
+    UstawKatalogProgramu(wzor.sciezka() + QLatin1Char('/'));
+    const auto wroc = qScopeGuard([&] { UstawKatalogProgramu(katalog); });
     {
         k7test::ScriptedMessages boxes;
         ASSERT_TRUE(UtworzBazySerwera(wzor.sciezka(), baza, QStringLiteral("SYSDBA"), serwer->haslo()))
             << boxes->texts().join('\n').toStdString();
         k7::db::Connection db(baza, QStringLiteral("SYSDBA"), serwer->haslo());
-        // A database of the release before step 43, which renews every chain and makes the views again.
+        k7::db::Connection db2(wzor.plik(PlikBazyRoboczej));
+        ASSERT_EQ(AktualizujBaze(db, db2, ini), AktualnaWersjaBazy);
+        // A database of the release before step 43 with 10 000 invoices, more than its free pages hold: the
+        // step renews every chain and makes the views again.
+        k7test::wstawFaktury(db, 10000);
         db.execSql("UPDATE WERSJA_BAZY SET WERSJA = 43 WHERE ID = 1");
         db.close();
     }
@@ -64,11 +72,15 @@ TEST_F(AktualizacjaDysk, FullDiskOnTheServerIsToldAsAFullDiskAndTheNextStartFini
             balast = std::make_unique<k7test::Balast>(QDir(folder).filePath(QStringLiteral("balast")));
     });
     const auto bezPunktu = qScopeGuard([] { UstawPunktKrokow({}); });
+    int wersja = -1;
     {
         k7test::ScriptedMessages boxes;
         k7::db::Connection DB(baza, QStringLiteral("SYSDBA"), serwer->haslo());
         k7::db::Connection DB2(wzor.plik(PlikBazyRoboczej));
-        EXPECT_EQ(AktualizujBaze(DB, DB2, ini), 43);
+        // The steps done before the disk filled stay done, each with its version.
+        wersja = AktualizujBaze(DB, DB2, ini);
+        EXPECT_GE(wersja, 43);
+        EXPECT_LT(wersja, AktualnaWersjaBazy);
         ASSERT_TRUE(balast) << "no step started";
         const QStringList teksty = boxes->texts();
         ASSERT_EQ(teksty.size(), 1) << teksty.join('\n').toStdString();
@@ -84,7 +96,7 @@ TEST_F(AktualizacjaDysk, FullDiskOnTheServerIsToldAsAFullDiskAndTheNextStartFini
     EXPECT_EQ(k7test::walidacjaBazy(baza, serwer->haslo()), QString());
     {
         k7::db::Connection db(baza, QStringLiteral("SYSDBA"), serwer->haslo());
-        EXPECT_EQ(WersjaWBazie(db), 43);
+        EXPECT_EQ(WersjaWBazie(db), wersja);
     }
     EXPECT_EQ(dane(), przed);
 
