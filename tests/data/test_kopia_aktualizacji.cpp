@@ -491,6 +491,48 @@ TEST_F(KopiaAktualizacji, HardLinkedDatabaseIsUpgradedInItsFileAfterItsBackup)
     EXPECT_EQ(walidacjaBazy(glowna()), QString());
 }
 
+// The same file on a disk without room for its backup: the box says why it is upgraded in the file and why
+// that cannot be done safely, and offers the upgrade in the file or the end. Ended: both names keep the
+// file as it was, and no part of a backup is left.
+TEST_F(KopiaAktualizacji, HardLinkedDatabaseWithoutRoomForItsBackupAsksAndEndedLeavesItAsItWas)
+{
+    std::unique_ptr<MalyDysk> dysk;
+    bool zamontowany = false;
+    przygotuj40([&] {
+        qint64 razem = 0;
+        for (const QString& p : QDir(folderBazy()).entryList(QDir::Files))
+            razem += QFileInfo(QDir(folderBazy()).filePath(p)).size();
+        zamontowany = naMalymDysku(dysk, razem + rozmiar(PlikBazyGlownej) / 2);
+        if (zamontowany) {
+            ASSERT_EQ(
+                ::link(sc(glowna()).constData(), sc(QDir(folderBazy()).filePath("druga.fdb")).constData()),
+                0);
+        }
+    });
+    if (!zamontowany)
+        GTEST_SKIP() << "this account cannot mount a tmpfs: " << std::strerror(errno);
+    const struct stat przed = stanPliku(glowna());
+    DB->open();
+    const QStringList obraz = obrazBazy(*DB);
+    DB->close();
+
+    ScriptedMessages boxes;
+    boxes->answer(k7::MessageButton::Abort);
+    EXPECT_EQ(aktualizuj(), 40);
+    ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join("\n").toStdString();
+    const QString pytanie = boxes->texts()[0];
+    EXPECT_TRUE(pytanie.startsWith(
+        QStringLiteral("Plik bazy danych %1 ma więcej niż jedną nazwę (dowiązania twarde: 2).")
+            .arg(glowna())))
+        << pytanie.toStdString();
+    EXPECT_TRUE(pytanie.contains("Brak miejsca na dysku")) << pytanie.toStdString();
+    EXPECT_TRUE(pytanie.contains("„Aktualizuj w pliku”") && pytanie.contains("„Zakończ”"));
+    EXPECT_EQ(stanPliku(glowna()).st_ino, przed.st_ino);
+    EXPECT_EQ(obrazBazy(*DB), obraz);
+    EXPECT_EQ(QDir(folderBazy()).entryList({"*.przed-aktualizacja*", "*.aktualizacja"}, QDir::Files),
+              QStringList());
+}
+
 // A database of version 42 with an invoice in euro (rate 4,0048), paid by its receipt: without rate rows the
 // summary's due in złoty converts its net and VAT totals (401,76); the upgrade gives it rate rows, whose
 // złoty add up to 401,77. The list of what changed names that due, and it has the database's mode and group.
