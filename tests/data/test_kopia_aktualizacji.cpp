@@ -120,6 +120,14 @@ protected:
         return cp1250(folder.readFile(QLatin1String(PlikLogu)));
     }
     qint64 rozmiar(const char* plik) const { return QFileInfo(folder.filePath(plik)).size(); }
+    // What the files of the database's folder take together.
+    qint64 plikiFolderuBazy() const
+    {
+        qint64 razem = 0;
+        for (const QString& p : QDir(folderBazy()).entryList(QDir::Files))
+            razem += QFileInfo(QDir(folderBazy()).filePath(p)).size();
+        return razem;
+    }
 
     // The db folder emptied and mounted as a tmpfs of `bajty`, with the files back in it; false when this
     // account may not mount one.
@@ -238,9 +246,7 @@ void KopiaAktualizacji::brakMiejscaNaKopie(bool wPliku)
         bool zamontowany = false;
         przygotuj40([&] {
             // The files and half the main one more: too little for a copy.
-            qint64 razem = 0;
-            for (const QString& p : QDir(folderBazy()).entryList(QDir::Files))
-                razem += QFileInfo(QDir(folderBazy()).filePath(p)).size();
+            const qint64 razem = plikiFolderuBazy();
             zamontowany = naMalymDysku(dysk, razem + rozmiar(PlikBazyGlownej) / 2);
             if (!zamontowany) {
                 // Not root: a folder this account cannot write to stands for a disk without room.
@@ -391,9 +397,7 @@ TEST_F(KopiaAktualizacji, RealDiskFullDuringTheStepsIsToldAsAFullDisk)
             wstawFaktury(c, 3000);
             c.close();
         }
-        qint64 razem = 0;
-        for (const QString& p : QDir(folderBazy()).entryList(QDir::Files))
-            razem += QFileInfo(QDir(folderBazy()).filePath(p)).size();
+        const qint64 razem = plikiFolderuBazy();
         zamontowany = naMalymDysku(dysk, razem + 2 * rozmiar(PlikBazyGlownej) + (8 << 20));
     });
     if (!zamontowany)
@@ -499,9 +503,7 @@ TEST_F(KopiaAktualizacji, HardLinkedDatabaseWithoutRoomForItsBackupAsksAndEndedL
     std::unique_ptr<MalyDysk> dysk;
     bool zamontowany = false;
     przygotuj40([&] {
-        qint64 razem = 0;
-        for (const QString& p : QDir(folderBazy()).entryList(QDir::Files))
-            razem += QFileInfo(QDir(folderBazy()).filePath(p)).size();
+        const qint64 razem = plikiFolderuBazy();
         zamontowany = naMalymDysku(dysk, razem + rozmiar(PlikBazyGlownej) / 2);
         if (zamontowany) {
             ASSERT_EQ(
