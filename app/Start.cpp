@@ -11,10 +11,12 @@
 #include "platform/widgets/MessageService.h"
 #include "printouts/FormyWydrukow.h"
 #include "shell/MainFaktury.h"
+#include "shell/OknoAktualizacji.h"
 #include "shell/Password.h"
 #include "shell/SplashScreen.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <memory>
@@ -75,6 +77,17 @@ int TUruchomienie::StartProgramu(const QString& katalogProgramu)
             zwolnijBlokade();
             return 0;
         }
+        // A pass of the upgrade is due by this workstation's copy of the version (the database decides when
+        // it runs): its window shows now, not after the checks and the main window. The start connects at
+        // once in local mode and with AutoConnect; ended any other way, the window goes with it.
+        const k7::IniFile ustawienia(TForm_MainFaktury::PlikUstawien());
+        const int wersjaUstawien =
+            ustawienia.readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), AktualnaWersjaBazy);
+        auto zapowiedz = qScopeGuard([] { OdwolajZapowiedzAktualizacji(); });
+        if (wersjaUstawien < AktualnaWersjaBazy &&
+            (!polaczenie.trybSerwera ||
+             ustawienia.readBool(QStringLiteral("Connection"), QStringLiteral("AutoConnect"), true)))
+            ZapowiedzAktualizacji(wersjaUstawien);
         const bool bazy = polaczenie.trybSerwera
                               ? UtworzBazySerwera(KatalogProgramu(), polaczenie.tekstBazy(),
                                                   polaczenie.uzytkownik, polaczenie.haslo)
@@ -130,6 +143,8 @@ int TUruchomienie::StartProgramu(const QString& katalogProgramu)
         splash.reset();
 
         m_blokada->setWindow(m_okno.get());
+        // The main window's show connects and runs the pass, which takes the announced window over.
+        zapowiedz.dismiss();
         return -1;
     } catch (const std::exception& e) {
         ZapiszLog(QStringLiteral("WINMAIN function"), e, true);

@@ -152,15 +152,17 @@ private:
         int koniec = start;
         try {
             koniec = body();
-            if (przesuwa && koniec == start) {
+            if (przesuwa && koniec == start)
                 przyczyna = skrypty.ostatni();
-                brakMiejsca =
-                    brakMiejsca || k7::db::engineFailureOf(*przyczyna) == k7::db::EngineFailure::DiskFull;
-            }
         } catch (const std::exception& e) {
             przyczyna = TekstWyjatku(e);
             koniec = ponow >= 0 ? ponow : start;
             zawiodl(e);
+        }
+        // A full disk met by any statement of the step is the cause, whatever failed after it.
+        if (przyczyna && !skrypty.brakMiejsca().isEmpty()) {
+            brakMiejsca = true;
+            przyczyna = skrypty.brakMiejsca();
         }
         if (!przyczyna) {
             try {
@@ -274,6 +276,7 @@ private:
     void tozsamosci();
     void kopiujLogo();
     bool przebiegNaKopii();
+    bool kopiaZapasowa();
     bool wMiejscuZamiastKopii();
     void kwotyPrzed();
     bool kwotyNaszejBazy(const MetrykaKwot& m);
@@ -300,6 +303,8 @@ private:
     bool blokadaInnego = false;       // the pass ended on a lock timeout: another workstation holds rows
     bool brakMiejsca = false;         // the pass ended on a full disk
     QString przyczynaBrakuKopii;      // why no copy for the steps could be made, in Polish
+    QString wstepBrakuKopii;          // ... and what that copy was for, when not the steps' own
+    QString zapasowa;                 // the backup of an upgrade in the file, once made
     bool zakonczony = false;          // ... and the user chose to end the program
     bool zmieniona = false;           // this pass changed the version
     BlokadaWersji* blokada = nullptr; // held while the steps run
@@ -364,6 +369,8 @@ int Lancuch::uruchom()
         if (!lokalna)
             UtworzTabeleWersji(DB);
     } catch (const std::exception& e) {
+        if (k7::db::engineFailureOf(e) == k7::db::EngineFailure::DiskFull)
+            throw; // said as a full disk by the caller
         ObslugaWyjatku(QStringLiteral("TForm_MainFaktury"), QStringLiteral("connected()"), e, true);
         return -1;
     }
@@ -402,7 +409,10 @@ int Lancuch::uruchom()
                 return std::min(poczatek(), AktualnaWersjaBazy - 1);
             }
         }
-        if (wersja < AktualnaWersjaBazy && !przebiegNaKopii()) {
+        // A file with a second name is upgraded in the file, its backup made first: a copy renamed over
+        // one name would leave the other one at the old version.
+        const bool dowiazania = wersja < AktualnaWersjaBazy && LiczbaNazwPliku(plikBazy) > 1;
+        if (dowiazania ? !kopiaZapasowa() : wersja < AktualnaWersjaBazy && !przebiegNaKopii()) {
             // No copy could be made: the user has heard why, and chose the upgrade in the file itself (as
             // a server's database is upgraded) or the end of the start.
             if (!wMiejscuZamiastKopii()) {
@@ -414,6 +424,9 @@ int Lancuch::uruchom()
                 przerwany = false;
                 blad.clear();
             }
+        } else if (dowiazania) {
+            bezKopii = wMiejscu = true;
+            lokalna = false;
         }
     }
     if (wMiejscu) {
@@ -451,6 +464,10 @@ int Lancuch::uruchom()
     }
     if (lokalna)
         QFile::remove(KopiaDoAktualizacji(plikBazy)); // what a start cut short left, also at this version
+    // The backup of an upgrade in the file stays until that upgrade is done; the box of one that is not names
+    // it.
+    if (!zapasowa.isEmpty() && wersja >= AktualnaWersjaBazy && !zakonczony)
+        QFile::remove(zapasowa);
     if (duplikaty)
         k7::messageBox(QStringLiteral("Uwaga"), *duplikaty, k7::MessageIcon::Warning, k7::MessageButton::Ok);
     if (!wpis || kopia != wersja)
@@ -463,11 +480,14 @@ int Lancuch::uruchom()
     if (wersja < AktualnaWersjaBazy) {
         // The log keeps the step's own record: the box names the step and says what to do.
         const QString krok = blad.isEmpty() ? QStringLiteral("?") : blad;
+        QString tekst = brakMiejsca ? TekstBrakuMiejscaAktualizacji(krok, plikBazy, lokalna)
+                                    : TekstNieukonczonejAktualizacji(krok);
+        if (!zapasowa.isEmpty() && QFileInfo::exists(zapasowa))
+            tekst += QStringLiteral("\nKopia zapasowa bazy danych sprzed aktualizacji jest w pliku %1.")
+                         .arg(QDir::toNativeSeparators(zapasowa));
         try {
-            k7::messageBox(QStringLiteral("Obsługa wyjątków programu"),
-                           brakMiejsca ? TekstBrakuMiejscaAktualizacji(krok, plikBazy, lokalna)
-                                       : TekstNieukonczonejAktualizacji(krok),
-                           k7::MessageIcon::Warning, k7::MessageButton::Ok);
+            k7::messageBox(QStringLiteral("Obsługa wyjątków programu"), tekst, k7::MessageIcon::Warning,
+                           k7::MessageButton::Ok);
         } catch (...) {
         }
     }
@@ -685,13 +705,63 @@ bool Lancuch::przebiegNaKopii()
     return true;
 }
 
+bool Lancuch::kopiaZapasowa()
+{
+    // Copied while no attachment holds the file, as the copy for the steps is. A backup left by an upgrade in
+    // the file cut short is of the file before it: kept, not replaced by what that upgrade left.
+    wersjaPoczatkowa = wersja;
+    postep(QString());
+    const QString plik = KopiaZapasowaAktualizacji(plikBazy);
+    const auto powrot = qScopeGuard([&] {
+        try {
+            DB.open();
+            DB.clearMetadataCache();
+        } catch (const std::exception& e) {
+            ZapiszLog(QStringLiteral("AktualizujBaze()"), e, false);
+        }
+    });
+    try {
+        if (!QFileInfo::exists(plik)) {
+            DB.close();
+            if (PlikOtwartyWProcesie(plikBazy))
+                throw EBrakKopii(
+                    QStringLiteral(
+                        "Plik %1 jest otwarty przez inne połączenie programu: nie można go skopiować.")
+                        .arg(QDir::toNativeSeparators(plikBazy)));
+            UtworzKopieZapasowaAktualizacji(plikBazy);
+        }
+    } catch (const std::exception& e) {
+        ZapiszLog(QStringLiteral("KopiaZapasowaAktualizacji()\n"), e, false);
+        przyczynaBrakuKopii = TekstWyjatku(e);
+        if (const auto* b = dynamic_cast<const EBrakKopii*>(&e))
+            przyczynaBrakuKopii = b->message();
+        wstepBrakuKopii =
+            QStringLiteral(
+                "Plik bazy danych %1 ma więcej niż jedną nazwę (dowiązania twarde: %2). Aktualizacja na "
+                "kopii rozdzieliłaby te nazwy, więc baza danych jest aktualizowana w swoim pliku, po "
+                "wykonaniu kopii zapasowej %3. Nie można utworzyć tej kopii zapasowej.")
+                .arg(QDir::toNativeSeparators(PlikBazyWlasciwy(plikBazy)))
+                .arg(LiczbaNazwPliku(plikBazy))
+                .arg(QDir::toNativeSeparators(plik));
+        return false;
+    }
+    zapasowa = plik;
+    ZapiszLog(QStringLiteral("AktualizujBaze()"),
+              QStringLiteral("Plik bazy danych %1 ma więcej niż jedną nazwę: aktualizacja w pliku, kopia "
+                             "zapasowa %2.")
+                  .arg(QDir::toNativeSeparators(PlikBazyWlasciwy(plikBazy)), QDir::toNativeSeparators(plik)),
+              false);
+    return true;
+}
+
 bool Lancuch::wMiejscuZamiastKopii()
 {
     // The log keeps the system's reason (przebiegNaKopii): the box says it in Polish and asks.
     const k7::ButtonText wPliku(k7::MessageButton::Yes, QStringLiteral("Aktualizuj w pliku"));
     const k7::ButtonText zakoncz(k7::MessageButton::Abort, QStringLiteral("Zakończ"));
-    return k7::messageBox(QStringLiteral("Aktualizacja bazy danych"), TekstBrakuKopii(przyczynaBrakuKopii),
-                          k7::MessageIcon::Warning, k7::MessageButton::Yes | k7::MessageButton::Abort,
+    return k7::messageBox(QStringLiteral("Aktualizacja bazy danych"),
+                          TekstBrakuKopii(przyczynaBrakuKopii, wstepBrakuKopii), k7::MessageIcon::Warning,
+                          k7::MessageButton::Yes | k7::MessageButton::Abort,
                           k7::MessageButton::Abort) == k7::MessageButton::Yes;
 }
 
@@ -898,6 +968,7 @@ void Lancuch::kroki()
             } catch (const std::exception& e) {
                 if (k7::db::isLockTimeout(e))
                     throw;
+                ZglosBladSkryptu("UPDATEBAZ_22", e, false);
                 ok = false;
             }
         }
@@ -1426,13 +1497,25 @@ QString TekstNieukonczonejAktualizacji(const QString& krok)
 
 QString TekstBrakuMiejscaAktualizacji(const QString& krok, const QString& baza, bool naKopii)
 {
-    const QString folder = QFileInfo(PlikBazyWlasciwy(baza)).absolutePath();
     QString tekst =
         QStringLiteral("Nie udało się zaktualizować bazy danych do wersji %1: na dysku z bazą danych "
-                       "zabrakło miejsca (krok %2).\n"
-                       "Wolne miejsce w folderze %3: %4.\n")
+                       "zabrakło miejsca (krok %2).\n")
             .arg(AktualnaWersjaBazy)
-            .arg(krok, QDir::toNativeSeparators(folder), TekstRozmiaru(WolneMiejsceNaDysku(folder)));
+            .arg(krok);
+    if (BazaLokalna(baza)) {
+        const QString folder = QFileInfo(PlikBazyWlasciwy(baza)).absolutePath();
+        tekst += QStringLiteral("Wolne miejsce w folderze %1: %2.\n")
+                     .arg(QDir::toNativeSeparators(folder), TekstRozmiaru(WolneMiejsceNaDysku(folder)));
+    } else {
+        // "server:path": the free space of the server's disk is not known here.
+        const qsizetype dwukropek = baza.indexOf(QLatin1Char(':'));
+        const QString sciezka = baza.mid(dwukropek + 1);
+        const qsizetype koniec =
+            std::max(sciezka.lastIndexOf(QLatin1Char('/')), sciezka.lastIndexOf(QLatin1Char('\\')));
+        tekst += QStringLiteral("Folder bazy danych na serwerze %1: %2.\n")
+                     .arg(baza.left(std::max<qsizetype>(dwukropek, 0)),
+                          koniec > 0 ? sciezka.left(koniec) : sciezka);
+    }
     if (naKopii) {
         const qint64 rozmiar = QFileInfo(PlikBazyWlasciwy(baza)).size();
         tekst +=
@@ -1448,18 +1531,20 @@ QString TekstBrakuMiejscaAktualizacji(const QString& krok, const QString& baza, 
                                   "Program zostanie teraz zamknięty.");
 }
 
-QString TekstBrakuKopii(const QString& przyczyna)
+QString TekstBrakuKopii(const QString& przyczyna, const QString& wstep)
 {
-    return QStringLiteral(
-               "Nie można utworzyć kopii bazy danych, na której przebiega aktualizacja do wersji %1.\n"
-               "%2\n\n"
+    return (wstep.isEmpty() ? QStringLiteral("Nie można utworzyć kopii bazy danych, na której przebiega "
+                                             "aktualizacja do wersji %1.")
+                                  .arg(AktualnaWersjaBazy)
+                            : wstep) +
+           QStringLiteral(
+               "\n%1\n\n"
                "„Aktualizuj w pliku”: baza danych zostanie zaktualizowana bezpośrednio w swoim pliku, "
                "jak w poprzednich wersjach programu. Przerwanie takiej aktualizacji (np. zanik zasilania) "
                "może wymagać jej dokończenia przy następnym uruchomieniu.\n"
                "„Zakończ”: program zostanie zamknięty, a baza danych pozostanie bez zmian. Zwolnij "
                "miejsce na dysku lub nadaj prawo zapisu do folderu i uruchom program ponownie.")
-        .arg(AktualnaWersjaBazy)
-        .arg(przyczyna);
+               .arg(przyczyna);
 }
 
 QString TekstBlokadyAktualizacji(const QString& krok)
@@ -1499,7 +1584,16 @@ int AktualizujBaze(k7::db::Connection& DB, k7::db::Connection& DB2, k7::db::SqlC
         wynik = Lancuch(DB, DB2, update_db, plikUstawien).uruchom();
     } catch (const std::exception& e) {
         // The settings file could not be read or written: reported like the other failures of the start.
-        ObslugaWyjatku(QStringLiteral("TForm_MainFaktury"), QStringLiteral("connected()"), e, true);
+        // A full disk before any step (the version's table, its lock) is said as such.
+        if (k7::db::engineFailureOf(e) == k7::db::EngineFailure::DiskFull) {
+            ZapiszLog(QStringLiteral("AktualizujBaze()"), e, false);
+            k7::messageBox(
+                QStringLiteral("Obsługa wyjątków programu"),
+                TekstBrakuMiejscaAktualizacji(QStringLiteral("AktualizujBaze()"), DB.database(), false),
+                k7::MessageIcon::Warning, k7::MessageButton::Ok);
+        } else {
+            ObslugaWyjatku(QStringLiteral("TForm_MainFaktury"), QStringLiteral("connected()"), e, true);
+        }
     }
     DB.clearMetadataCache();
     DB2.clearMetadataCache();

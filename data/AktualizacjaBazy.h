@@ -13,6 +13,8 @@
 // was (a server's database is upgraded in place, step by step as above). Where no copy can be made (no
 // room, a folder this account cannot write to) the box TekstBrakuKopii says why and offers the upgrade in
 // the file itself, as a server's, or the end of the start (the version it records, without a further box).
+// A file with more than one name (a hard link) is upgraded in the file, after its backup
+// (KopiaZapasowaAktualizacji), kept until the upgrade is done; where none can be made, the same box asks.
 // A pass that ends on a full disk is told as such (TekstBrakuMiejscaAktualizacji), never as another
 // workstation's rows, and is not tried again on a new attachment. What the documents stated before the steps
 // is kept in a file naming the database and the version it was read at; the start that finds the pass
@@ -65,8 +67,10 @@ QString TekstNieukonczonejAktualizacji(const QString& krok);
 QString TekstBrakuMiejscaAktualizacji(const QString& krok, const QString& baza, bool naKopii);
 
 // The question of a start that could make no copy for the upgrade: the cause (przyczyna, in Polish), the
-// upgrade in the file itself ("Aktualizuj w pliku", Yes) or the end of the start ("Zakończ", Abort).
-QString TekstBrakuKopii(const QString& przyczyna);
+// upgrade in the file itself ("Aktualizuj w pliku", Yes) or the end of the start ("Zakończ", Abort). wstep,
+// when given, says what the copy was for instead of the copy the steps run on (the backup of a file with a
+// second name).
+QString TekstBrakuKopii(const QString& przyczyna, const QString& wstep = QString());
 
 // The box of a step that waited the lock timeout for another workstation's rows (its origin): what holds
 // the upgrade up, what to do, and what "Zakończ" leaves.

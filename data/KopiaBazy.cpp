@@ -179,10 +179,12 @@ void kopiujWlasciciela(int c, const struct stat& s)
 
 } // namespace
 
-void UtworzKopieDoAktualizacji(const QString& baza)
+namespace {
+
+// A copy of the database file `plik` at `kopia` that keeps what the user set on it; see
+// UtworzKopieDoAktualizacji.
+void kopiujPlikBazy(const QString& plik, const QString& kopia)
 {
-    const QString plik = PlikBazyWlasciwy(baza);
-    const QString kopia = KopiaDoAktualizacji(baza);
     const QString folder = QFileInfo(plik).absolutePath();
     Deskryptor z(plik, O_RDONLY);
     struct stat s
@@ -266,6 +268,61 @@ void UtworzKopieDoAktualizacji(const QString& baza)
     if (::fsync(c.fd) != 0)
         porzuc(errno);
     zapiszFolder(kopia);
+}
+
+} // namespace
+
+void UtworzKopieDoAktualizacji(const QString& baza)
+{
+    kopiujPlikBazy(PlikBazyWlasciwy(baza), KopiaDoAktualizacji(baza));
+}
+
+QString KopiaZapasowaAktualizacji(const QString& baza)
+{
+    return PlikBazyWlasciwy(baza) + QStringLiteral(".przed-aktualizacja");
+}
+
+void UtworzKopieZapasowaAktualizacji(const QString& baza)
+{
+    // Made under a name of its own and renamed: a backup already there is replaced only by a whole one.
+    const QString kopia = KopiaZapasowaAktualizacji(baza);
+    const QString robocza = kopia + QStringLiteral(".tworzona");
+    kopiujPlikBazy(PlikBazyWlasciwy(baza), robocza);
+    if (std::rename(sciezka(robocza).constData(), sciezka(kopia).constData()) != 0) {
+        const int kod = errno;
+        ::unlink(sciezka(robocza).constData());
+        throw EBrakKopii(QStringLiteral("Nie można utworzyć pliku %1.\nPowód podany przez system: %2.")
+                             .arg(QDir::toNativeSeparators(kopia), powodSystemu(kod)));
+    }
+    zapiszFolder(kopia);
+}
+
+int LiczbaNazwPliku(const QString& baza)
+{
+    struct stat s
+    {
+    };
+    if (::stat(sciezka(PlikBazyWlasciwy(baza)).constData(), &s) != 0)
+        return 0;
+    return int(s.st_nlink);
+}
+
+void DopasujDoBazy(int fd, const QString& baza)
+{
+    struct stat s
+    {
+    };
+    if (fd < 0 || !baza.startsWith(QLatin1Char('/')) ||
+        ::stat(sciezka(PlikBazyWlasciwy(baza)).constData(), &s) != 0 || !S_ISREG(s.st_mode))
+        return;
+    mode_t tryb = s.st_mode & 0666;
+    struct stat w
+    {
+    };
+    // Not a group of this account: the file keeps this account's group, which gets nothing.
+    if (::fchown(fd, uid_t(-1), s.st_gid) != 0 && (::fstat(fd, &w) != 0 || w.st_gid != s.st_gid))
+        tryb &= ~mode_t(0060);
+    ::fchmod(fd, tryb);
 }
 
 void ZamiecKopieAktualizacji(const QString& baza)

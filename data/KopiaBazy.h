@@ -69,6 +69,23 @@ K7_DECLARE_EXCEPTION(EBrakKopii, EBladWeWy)
 // writable by this account, and for any other failure of the copy; a part written is removed.
 void UtworzKopieDoAktualizacji(const QString& baza);
 
+// The backup an upgrade in the database's own file makes first (a file with a second name is never upgraded
+// on a copy: the rename would split its names), beside the file the path names.
+QString KopiaZapasowaAktualizacji(const QString& baza);
+
+// Makes it as UtworzKopieDoAktualizacji makes the copy, under a name of its own first: a backup already there
+// is replaced only by a whole one. Raises EBrakKopii as that one does.
+void UtworzKopieZapasowaAktualizacji(const QString& baza);
+
+// How many names (hard links) the file a database path names has; 0 when there is none.
+int LiczbaNazwPliku(const QString& baza);
+
+// A file the program writes beside a local database (open as `fd`: before anything is written to it) takes
+// the database file's group and its read and write bits, never more: what the user kept from others stays
+// so. Where this account cannot give the file that group, its group gets nothing. Nothing happens for a
+// database that is no file here (a server's).
+void DopasujDoBazy(int fd, const QString& baza);
+
 // The engine's sweep of the copy (no attachment may hold it): what the steps left for garbage collection
 // is collected before the copy becomes the database, so the file put in place is what the engine's full
 // validation finds sound, even before any attachment to it. Raises k7::EDatabaseError.

@@ -36,8 +36,12 @@ PrzechwytBledowSkryptow::~PrzechwytBledowSkryptow()
 void ZglosBladSkryptu(const char* routine, const std::exception& e, bool pokaz)
 {
     const QString origin = QString::fromLatin1(routine) + QStringLiteral("()");
-    if (g_przechwyt)
+    if (g_przechwyt) {
         g_przechwyt->m_ostatni = origin + QStringLiteral(": ") + TekstWyjatku(e);
+        if (g_przechwyt->m_brakMiejsca.isEmpty() &&
+            k7::db::engineFailureOf(e) == k7::db::EngineFailure::DiskFull)
+            g_przechwyt->m_brakMiejsca = g_przechwyt->m_ostatni;
+    }
     ZapiszLog(origin, e, pokaz && !g_przechwyt);
 }
 

@@ -34,12 +34,20 @@ public:
     // "<routine>(): <class>:<message>" of the last failure since the start or the last wyczysc(); empty
     // when none.
     QString ostatni() const { return m_ostatni; }
-    void wyczysc() { m_ostatni.clear(); }
+    // The first failure since the start that was a full disk, as ostatni() gives it; empty when none. The
+    // failures that follow it (a view that reads one that could not be made) are its consequences.
+    QString brakMiejsca() const { return m_brakMiejsca; }
+    void wyczysc()
+    {
+        m_ostatni.clear();
+        m_brakMiejsca.clear();
+    }
 
 private:
     friend void ZglosBladSkryptu(const char* routine, const std::exception& e, bool pokaz);
     PrzechwytBledowSkryptow* m_poprzedni;
     QString m_ostatni;
+    QString m_brakMiejsca;
 };
 
 // A routine's failure: the log record "<routine>()" with the engine's text, with the box when pokaz is set

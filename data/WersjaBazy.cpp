@@ -1,6 +1,7 @@
 #include "data/WersjaBazy.h"
 
 #include "platform/dataset/Connection.h"
+#include "platform/dataset/EngineFailure.h"
 #include "platform/system/Exception.h"
 #include "platform/widgets/ButtonText.h"
 #include "platform/widgets/MessageService.h"
@@ -56,8 +57,9 @@ void UtworzTabeleWersji(k7::db::Connection& db)
             return;
         } catch (const k7::EConnectionLost&) {
             throw;
-        } catch (const k7::EDatabaseError&) {
-            if (proba >= 50)
+        } catch (const k7::EDatabaseError& e) {
+            // Another workstation's table or rows are there a moment later; a full disk is not.
+            if (proba >= 50 || k7::db::engineFailureOf(e) == k7::db::EngineFailure::DiskFull)
                 throw;
             chwila();
         }

@@ -1,6 +1,7 @@
 #include "data/ZmianyZapisanych.h"
 
 #include "common/Util.h"
+#include "data/KopiaBazy.h"
 #include "data/ZapytanieSql.h"
 #include "platform/dataset/Connection.h"
 #include "platform/system/Formats.h"
@@ -93,12 +94,19 @@ std::vector<Zrodlo> zrodlaWidokow()
                    false,
                    // In its currency as the document states it, and in złoty as the lists and the
                    // summary state it from the rate table: a renewal of the rates moves the latter alone.
+                   // The summary states it with the cash receipts or, by default, without them.
                    {{QStringLiteral("do zapłaty"),
                      QStringLiteral("SUM(POZOSTALO_KP)"),
                      {QStringLiteral("POZOSTALO_KP")}},
                     {QStringLiteral("do zapłaty w zł"),
                      QStringLiteral("SUM(POZOSTALO_KP_ZL)"),
-                     {QStringLiteral("POZOSTALO_KP_ZL")}}}},
+                     {QStringLiteral("POZOSTALO_KP_ZL")}},
+                    {QStringLiteral("do zapłaty bez wpłat KP"),
+                     QStringLiteral("SUM(POZOSTALO)"),
+                     {QStringLiteral("POZOSTALO")}},
+                    {QStringLiteral("do zapłaty w zł bez wpłat KP"),
+                     QStringLiteral("SUM(POZOSTALO_ZL)"),
+                     {QStringLiteral("POZOSTALO_ZL")}}}},
             Zrodlo{QStringLiteral("FAKTURY"),
                    QStringLiteral("NR_FAKTURY"),
                    QStringLiteral("DATA_WYST"),
@@ -420,7 +428,10 @@ QString ZglosZmianyKwot(const std::vector<ZmianaKwoty>& zmiany, const QString& p
         for (int i = 2; !chwila.isValid() && QFileInfo::exists(sciezka); ++i)
             sciezka = QDir(folder).filePath(nazwa + QStringLiteral("-%1.txt").arg(i));
         QSaveFile f(sciezka);
-        if (f.open(QIODevice::WriteOnly) && f.write(tekst.toUtf8()) >= 0 && f.commit()) {
+        if (!f.open(QIODevice::WriteOnly))
+            continue;
+        DopasujDoBazy(f.handle(), plikBazy);
+        if (f.write(tekst.toUtf8()) >= 0 && f.commit()) {
             plik = QDir::toNativeSeparators(sciezka);
             break;
         }
@@ -462,6 +473,8 @@ bool ZapiszKwoty(const ZapisaneKwoty& kwoty, const MetrykaKwot& m, const QString
     QSaveFile f(plik);
     if (!f.open(QIODevice::WriteOnly))
         return false;
+    // Every document's figures: no one the database's file keeps them from reads them here.
+    DopasujDoBazy(f.handle(), m.baza);
     QDataStream s(&f);
     s << ZnakPlikuKwot << m.baza << m.utworzona << qint32(m.wersja) << qint32(m.docelowa) << m.odczytane
       << m.plik << m.kopia;

@@ -21,6 +21,7 @@
 #include "platform/widgets/WheelKeyFilter.h"
 #include "shell/IEdytorDokumentu.h"
 #include "shell/Login.h"
+#include "shell/OknoAktualizacji.h"
 #include "shell/TabAdministracja.h"
 
 #include <QAbstractButton>
@@ -312,6 +313,8 @@ void TForm_MainFaktury::FormShow(QObject*)
     } catch (const std::exception& e) {
         ObslugaWyjatku(this, QStringLiteral("FormShow()"), e, true);
     }
+    // No pass ran (no connection, or the connection dialog waits): the window the start announced goes.
+    OdwolajZapowiedzAktualizacji();
     if (m_bazaNieaktualna) {
         // The upgrade has said why; nothing is opened on a database whose saves would fail.
         ZamknijTabele();

@@ -94,11 +94,33 @@ void TOknoAktualizacji::closeEvent(QCloseEvent* e)
     e->ignore();
 }
 
+namespace {
+
+std::unique_ptr<TOknoAktualizacji>& zapowiedz()
+{
+    static std::unique_ptr<TOknoAktualizacji> okno;
+    return okno;
+}
+
+} // namespace
+
+void ZapowiedzAktualizacji(int wersja)
+{
+    if (!zapowiedz())
+        zapowiedz() = std::make_unique<TOknoAktualizacji>();
+    zapowiedz()->Pokaz({wersja, wersja, QString(), -1});
+}
+
+void OdwolajZapowiedzAktualizacji()
+{
+    zapowiedz().reset();
+}
+
 PostepAktualizacjiWOknie::PostepAktualizacjiWOknie()
 {
     UstawPostepAktualizacji([this](const PostepAktualizacji& p) {
         if (!m_okno)
-            m_okno = std::make_unique<TOknoAktualizacji>();
+            m_okno = zapowiedz() ? std::move(zapowiedz()) : std::make_unique<TOknoAktualizacji>();
         m_okno->Pokaz(p);
     });
 }
@@ -106,4 +128,6 @@ PostepAktualizacjiWOknie::PostepAktualizacjiWOknie()
 PostepAktualizacjiWOknie::~PostepAktualizacjiWOknie()
 {
     UstawPostepAktualizacji({});
+    // A pass with nothing to do took no window: the announced one goes with it.
+    zapowiedz().reset();
 }

@@ -38,8 +38,16 @@ private:
     QElapsedTimer m_odswiezenie;
 };
 
-// For the time of one upgrade call: the pass's reports go to a window made at the first of them, so that
-// a database with nothing to upgrade shows none. The window goes when this ends.
+// The start expects a pass (this workstation's copy of the version is older than the program's): the
+// upgrade's window shows at once at that version, before the checks of the database and the main window,
+// which take a while. The pass's own window (PostepAktualizacjiWOknie) is this one; it goes when that pass
+// ends, or with OdwolajZapowiedzAktualizacji when the start runs no pass.
+void ZapowiedzAktualizacji(int wersja);
+void OdwolajZapowiedzAktualizacji();
+
+// For the time of one upgrade call: the pass's reports go to a window made at the first of them (the one the
+// start announced, if any), so that a database with nothing to upgrade shows none. The window goes when this
+// ends.
 class PostepAktualizacjiWOknie
 {
 public:

@@ -86,6 +86,42 @@ inline QStringList obrazBazy(k7::db::Connection& db)
     return obraz;
 }
 
+// `ile` invoices D/1, D/2 ... with two lines each (23 % and 7 %), written by the engine in three statements.
+inline void wstawFaktury(k7::db::Connection& db, int ile)
+{
+    const QString numery =
+        QStringLiteral("WITH RECURSIVE N (I) AS (SELECT 1 FROM RDB$DATABASE UNION ALL SELECT "
+                       "I + 1 FROM N WHERE I < 1000) SELECT 'D/' || ((A.I - 1) * 1000 + B.I) "
+                       "AS NR FROM N A CROSS JOIN N B WHERE (A.I - 1) * 1000 + B.I <= %1")
+            .arg(ile);
+    db.execSql(
+        "INSERT INTO FAKTURY (NR_FAKTURY, DATA_WYST, KURS, LICZOD, NETTO, WARTOSCVAT, BRUTTO) SELECT NR, "
+        "'2026-11-02', 1, 'netto', 150, 26.5, 176.5 FROM (" +
+        numery + ")");
+    for (const char* linia : {"1, '23', 100, 23, 123", "2, '7', 50, 3.5, 53.5"})
+        db.execSql("INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, VAT, NETTO, KWOTAVAT, BRUTTO) SELECT NR, " +
+                   QString::fromLatin1(linia) + " FROM (" + numery + ")");
+}
+
+// What the engine's full validation finds in a database file, or a server's database with its password
+// (nothing: empty; nothing either where the engine's utilities are not installed).
+inline QString walidacjaBazy(const QString& baza, const QString& haslo = QString())
+{
+    const QString gfix = QStandardPaths::findExecutable("gfix");
+    if (gfix.isEmpty())
+        return QString();
+    QStringList argumenty{"-v", "-full", "-n", "-user", "SYSDBA"};
+    if (!haslo.isEmpty())
+        argumenty << "-password" << haslo;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(gfix, argumenty << baza);
+    if (!p.waitForFinished(120000))
+        return QStringLiteral("gfix did not end");
+    const QString wynik = QString::fromLocal8Bit(p.readAll()).trimmed();
+    return p.exitCode() == 0 ? wynik : QStringLiteral("gfix %1: %2").arg(p.exitCode()).arg(wynik);
+}
+
 // The two master sets of one test program.
 class WzorceBaz
 {

@@ -1,14 +1,18 @@
 // The copy a local database is upgraded on keeps what the user set on the file (a link stays a link; mode,
 // owner, extended attributes and ACLs), and where no copy can be made, or the disk fills during the steps,
 // the user hears the real cause. A folder of too little room is a small tmpfs where this account may mount
-// one (root); otherwise the same path is reached through a folder it cannot write to.
+// one (root); otherwise the same path is reached through a folder it cannot write to. A file with a second
+// name is upgraded in the file after its backup, and what the upgrade writes beside the database (the backup,
+// the figures before, the list of what changed) keeps the database's mode and group.
 
 #include "schema_fixture.h"
 
 #include "common/Util.h"
 #include "data/KopiaBazy.h"
 #include "data/WersjaBazy.h"
+#include "data/ZmianyZapisanych.h"
 #include "platform/dataset/DdlHook.h"
+#include "support/MalyDysk.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -19,7 +23,6 @@
 
 #include <fcntl.h>
 #include <pwd.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -67,23 +70,6 @@ QByteArray aclDlaUzytkownika()
     wpis(0x20, 0, quint32(-1)); // other::---
     return a;
 }
-
-// A tmpfs of `bajty` over `folder` for the life of the object; not mounted when this account may not.
-struct MalyDysk
-{
-    QString folder;
-    bool zamontowany = false;
-    MalyDysk(const QString& f, qint64 bajty) : folder(f)
-    {
-        const QByteArray opcje = "size=" + QByteArray::number(bajty);
-        zamontowany = ::mount("tmpfs", sc(folder).constData(), "tmpfs", 0, opcje.constData()) == 0;
-    }
-    ~MalyDysk()
-    {
-        if (zamontowany)
-            ::umount2(sc(folder).constData(), MNT_DETACH);
-    }
-};
 
 // The version the database file at `plik` records (opened by its own connection).
 int wersjaPliku(const QString& plik)
@@ -134,6 +120,14 @@ protected:
         return cp1250(folder.readFile(QLatin1String(PlikLogu)));
     }
     qint64 rozmiar(const char* plik) const { return QFileInfo(folder.filePath(plik)).size(); }
+    // What the files of the database's folder take together.
+    qint64 plikiFolderuBazy() const
+    {
+        qint64 razem = 0;
+        for (const QString& p : QDir(folderBazy()).entryList(QDir::Files))
+            razem += QFileInfo(QDir(folderBazy()).filePath(p)).size();
+        return razem;
+    }
 
     // The db folder emptied and mounted as a tmpfs of `bajty`, with the files back in it; false when this
     // account may not mount one.
@@ -252,9 +246,7 @@ void KopiaAktualizacji::brakMiejscaNaKopie(bool wPliku)
         bool zamontowany = false;
         przygotuj40([&] {
             // The files and half the main one more: too little for a copy.
-            qint64 razem = 0;
-            for (const QString& p : QDir(folderBazy()).entryList(QDir::Files))
-                razem += QFileInfo(QDir(folderBazy()).filePath(p)).size();
+            const qint64 razem = plikiFolderuBazy();
             zamontowany = naMalymDysku(dysk, razem + rozmiar(PlikBazyGlownej) / 2);
             if (!zamontowany) {
                 // Not root: a folder this account cannot write to stands for a disk without room.
@@ -389,4 +381,201 @@ TEST_F(KopiaAktualizacji, SweepCollectsWhatTheStepsLeft)
     const auto po = smieci();
     EXPECT_EQ(po.second, 0);
     EXPECT_EQ(po.first, 11) << "records with ids 0..10 stay, deleted ones go";
+}
+
+// The disk fills for real once the copy is made (a file takes its last byte as the steps start): the engine
+// cannot grow the copy for the rate rows of 3 000 invoices. The user hears of the full disk in the folder,
+// not of a step, the database is as it was and sound, and with the room back the next start finishes.
+TEST_F(KopiaAktualizacji, RealDiskFullDuringTheStepsIsToldAsAFullDisk)
+{
+    std::unique_ptr<MalyDysk> dysk;
+    bool zamontowany = false;
+    przygotuj40([&] {
+        {
+            // More rows for the steps to write than the file has free pages.
+            k7::db::Connection c(glowna());
+            wstawFaktury(c, 3000);
+            c.close();
+        }
+        const qint64 razem = plikiFolderuBazy();
+        zamontowany = naMalymDysku(dysk, razem + 2 * rozmiar(PlikBazyGlownej) + (8 << 20));
+    });
+    if (!zamontowany)
+        GTEST_SKIP() << "this account cannot mount a tmpfs: " << std::strerror(errno);
+    const QString plik = TozsamoscPliku(glowna());
+    DB->open();
+    const QStringList przed = obrazBazy(*DB);
+    DB->close();
+
+    std::unique_ptr<Balast> balast;
+    UstawPunktKrokow([&](const QString&, bool koniec) {
+        if (!koniec && !balast)
+            balast = std::make_unique<Balast>(QDir(folderBazy()).filePath("balast"));
+    });
+    const auto bezPunktu = qScopeGuard([] { UstawPunktKrokow({}); });
+    {
+        ScriptedMessages boxes;
+        EXPECT_EQ(aktualizuj(), 40);
+        ASSERT_TRUE(balast) << "no step started";
+        const QStringList teksty = boxes->texts();
+        ASSERT_EQ(teksty.size(), 1) << teksty.join("\n").toStdString();
+        EXPECT_TRUE(teksty[0].contains("zabrakło miejsca")) << teksty[0].toStdString();
+        EXPECT_TRUE(teksty[0].contains(QStringLiteral("Wolne miejsce w folderze %1: ").arg(folderBazy())))
+            << teksty[0].toStdString();
+        EXPECT_TRUE(teksty[0].contains("Baza danych pozostała bez zmian.")) << teksty[0].toStdString();
+        EXPECT_TRUE(log().contains("No space left on device")) << log().toStdString();
+    }
+    UstawPunktKrokow({});
+    balast.reset();
+    DB->close();
+    EXPECT_EQ(walidacjaBazy(glowna()), QString());
+    EXPECT_EQ(TozsamoscPliku(glowna()), plik);
+    EXPECT_EQ(obrazBazy(*DB), przed);
+    EXPECT_EQ(QDir(folderBazy()).entryList({"*.aktualizacja"}, QDir::Files | QDir::Hidden), QStringList());
+
+    ScriptedMessages boxes;
+    EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
+    EXPECT_EQ(boxes->texts(), QStringList());
+    DB->close();
+    EXPECT_EQ(walidacjaBazy(glowna()), QString());
+}
+
+// The database's file has a second name: a copy renamed over one of them would leave the other at version
+// 40. It is upgraded in the file (both names at the current version, one file), after a backup of it as it
+// was, which goes once the upgrade is done. The backup and the figures read before the steps have the
+// database's mode 0640 and group, whatever the umask.
+TEST_F(KopiaAktualizacji, HardLinkedDatabaseIsUpgradedInItsFileAfterItsBackup)
+{
+    const QString druga = folder.filePath("druga-nazwa.fdb");
+    const bool root = ::geteuid() == 0;
+    przygotuj40([&] {
+        ASSERT_EQ(::link(sc(glowna()).constData(), sc(druga).constData()), 0) << std::strerror(errno);
+        ASSERT_EQ(::chmod(sc(glowna()).constData(), 0640), 0);
+        if (root) {
+            ASSERT_EQ(::chown(sc(glowna()).constData(), uid_t(-1), 1235), 0);
+        }
+    });
+    const struct stat przed = stanPliku(glowna());
+    DB->open();
+    const QStringList obrazPrzed = obrazBazy(*DB);
+    DB->close();
+
+    std::optional<struct stat> kopia, kwoty;
+    QStringList obrazKopii;
+    UstawPunktKrokow([&](const QString&, bool koniec) {
+        if (koniec || kopia)
+            return;
+        const QString zapasowa = KopiaZapasowaAktualizacji(glowna());
+        kopia = stanPliku(zapasowa);
+        kwoty = stanPliku(PlikKwotPrzed(glowna()));
+        k7::db::Connection c(zapasowa);
+        obrazKopii = obrazBazy(c);
+        c.close();
+    });
+    const auto bezPunktu = qScopeGuard([] { UstawPunktKrokow({}); });
+    ScriptedMessages boxes;
+    {
+        UmaskNaCzas umask(022);
+        EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
+    }
+    EXPECT_EQ(boxes->texts(), QStringList());
+    TearDown();
+
+    const struct stat po = stanPliku(glowna());
+    EXPECT_EQ(po.st_ino, przed.st_ino) << "upgraded on a copy: the names are split";
+    EXPECT_EQ(po.st_nlink, 2u);
+    EXPECT_EQ(wersjaPliku(druga), AktualnaWersjaBazy);
+    ASSERT_TRUE(kopia && kwoty) << "no step ran";
+    EXPECT_EQ(obrazKopii, obrazPrzed) << "the backup is the database before the steps";
+    for (const struct stat& s : {*kopia, *kwoty}) {
+        EXPECT_EQ(s.st_mode & 07777, 0640u);
+        EXPECT_EQ(s.st_gid, przed.st_gid);
+    }
+    EXPECT_FALSE(QFileInfo::exists(KopiaZapasowaAktualizacji(glowna())));
+    EXPECT_EQ(walidacjaBazy(glowna()), QString());
+}
+
+// The same file on a disk without room for its backup: the box says why it is upgraded in the file and why
+// that cannot be done safely, and offers the upgrade in the file or the end. Ended: both names keep the
+// file as it was, and no part of a backup is left.
+TEST_F(KopiaAktualizacji, HardLinkedDatabaseWithoutRoomForItsBackupAsksAndEndedLeavesItAsItWas)
+{
+    std::unique_ptr<MalyDysk> dysk;
+    bool zamontowany = false;
+    przygotuj40([&] {
+        const qint64 razem = plikiFolderuBazy();
+        zamontowany = naMalymDysku(dysk, razem + rozmiar(PlikBazyGlownej) / 2);
+        if (zamontowany) {
+            ASSERT_EQ(
+                ::link(sc(glowna()).constData(), sc(QDir(folderBazy()).filePath("druga.fdb")).constData()),
+                0);
+        }
+    });
+    if (!zamontowany)
+        GTEST_SKIP() << "this account cannot mount a tmpfs: " << std::strerror(errno);
+    const struct stat przed = stanPliku(glowna());
+    DB->open();
+    const QStringList obraz = obrazBazy(*DB);
+    DB->close();
+
+    ScriptedMessages boxes;
+    boxes->answer(k7::MessageButton::Abort);
+    EXPECT_EQ(aktualizuj(), 40);
+    ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join("\n").toStdString();
+    const QString pytanie = boxes->texts()[0];
+    EXPECT_TRUE(pytanie.startsWith(
+        QStringLiteral("Plik bazy danych %1 ma więcej niż jedną nazwę (dowiązania twarde: 2).")
+            .arg(glowna())))
+        << pytanie.toStdString();
+    EXPECT_TRUE(pytanie.contains("Brak miejsca na dysku")) << pytanie.toStdString();
+    EXPECT_TRUE(pytanie.contains("„Aktualizuj w pliku”") && pytanie.contains("„Zakończ”"));
+    EXPECT_EQ(stanPliku(glowna()).st_ino, przed.st_ino);
+    EXPECT_EQ(obrazBazy(*DB), obraz);
+    EXPECT_EQ(QDir(folderBazy()).entryList({"*.przed-aktualizacja*", "*.aktualizacja"}, QDir::Files),
+              QStringList());
+}
+
+// A database of version 42 with an invoice in euro (rate 4,0048), paid by its receipt: without rate rows the
+// summary's due in złoty converts its net and VAT totals (401,76); the upgrade gives it rate rows, whose
+// złoty add up to 401,77. The list of what changed names that due, and it has the database's mode and group.
+TEST_F(KopiaAktualizacji, ChangeFileListsAMovedDueInZlotyAndKeepsTheDatabasesModeAndGroup)
+{
+    przygotuj(WzorceBaz::instance().aktualne(), 42);
+    DB->execSql("INSERT INTO FAKTURY (NR_FAKTURY, DATA_WYST, KURS, LICZOD, NETTO, WARTOSCVAT, BRUTTO, "
+                "ZAPLACONA) VALUES ('13/11/2026', '2026-11-13', 4.0048, 'netto', 83.74, 16.58, 100.32, 1)");
+    for (const char* sql :
+         {"INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES ('13/11/2026', 1, "
+          "'23', 65.87, 15.15, 81.02)",
+          "INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, VAT, NETTO, KWOTAVAT, BRUTTO) VALUES ('13/11/2026', 2, "
+          "'8', 17.87, 1.43, 19.30)",
+          "INSERT INTO KP (ID, FAKTURA, KWOTA, DATA) VALUES ('1/KP', '13/11/2026', 100.32, '2026-11-20')"})
+        DB->execSql(sql);
+    DB->close();
+    const bool root = ::geteuid() == 0;
+    ASSERT_EQ(::chmod(sc(glowna()).constData(), 0640), 0);
+    if (root) {
+        ASSERT_EQ(::chown(sc(glowna()).constData(), uid_t(-1), 1235), 0);
+    }
+    const struct stat baza = stanPliku(glowna());
+
+    ScriptedMessages boxes;
+    {
+        UmaskNaCzas umask(022);
+        EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy);
+    }
+    ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join("\n").toStdString();
+    const QStringList pliki = QDir(folderBazy()).entryList({"zmiany-aktualizacji-*.txt"}, QDir::Files);
+    ASSERT_EQ(pliki.size(), 1);
+    const QString plik = QDir(folderBazy()).filePath(pliki[0]);
+    QFile f(plik);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList linie = QString::fromUtf8(f.readAll()).split('\n');
+    EXPECT_TRUE(linie.contains(
+        QStringLiteral("13/11/2026\t2026-11-13\tnależność: do zapłaty w zł bez wpłat KP\t401,76\t401,77")))
+        << linie.join('\n').toStdString();
+    const struct stat s = stanPliku(plik);
+    EXPECT_EQ(s.st_mode & 07777, 0640u);
+    EXPECT_EQ(s.st_gid, baza.st_gid);
+    TearDown();
+    EXPECT_EQ(walidacjaBazy(glowna()), QString());
 }

@@ -4,11 +4,13 @@
 #include "data/schema_fixture.h"
 #include "shell/test_mainform_support.h"
 
+#include "app/Start.h"
 #include "shell/OknoAktualizacji.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <map>
 
@@ -83,8 +85,7 @@ TEST_F(OknoAktualizacji, ShowsEachStepOfAnUpgradeInOrderAndTheDocumentsRenewed)
     ASSERT_FALSE(widoki.empty());
     // The steps in order: "Krok n z N: z wersji v do v+1", n never going back, from the first to the last.
     const int kroki = AktualnaWersjaBazy - 40;
-    const QRegularExpression wzor(
-        QStringLiteral("^Krok (\\d+) z %1: z wersji (\\d+) do (\\d+)$").arg(kroki));
+    const QRegularExpression wzor(QStringLiteral("^Krok (\\d+) z %1: z wersji (\\d+) do (\\d+)$").arg(kroki));
     int poprzedni = 0;
     for (const Widok& w : widoki) {
         const QRegularExpressionMatch m = wzor.match(w.tekst);
@@ -115,6 +116,52 @@ TEST_F(OknoAktualizacji, ShowsEachStepOfAnUpgradeInOrderAndTheDocumentsRenewed)
         EXPECT_EQ(okno->licznik_polaczen, 1);
     }
     EXPECT_EQ(pokazania.ile, 0);
+}
+
+// The program's own start on a database of version 40: the upgrade's window is on screen before the start
+// makes its main window (the checks of the database and the forms take a while before the pass can report),
+// and it is the pass's window too: one window from the start to the pass's end.
+TEST_F(OknoAktualizacji, TheStartShowsTheWindowBeforeItsMainWindowAndTheOneWindowStaysForThePass)
+{
+    oknotest::kopiujBazy(folder);
+    ASSERT_FALSE(HasFatalFailure());
+    k7test::kopiujBazy(k7test::WzorceBaz::instance().wersja40(), folder.path());
+    oknotest::ustawienia(folder).writeInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 40);
+
+    // At the window's first show: no main window yet.
+    struct PierwszePokazanie : QObject
+    {
+        int ile = 0;
+        bool oknoGlowne = false;
+        PierwszePokazanie() { qApp->installEventFilter(this); }
+        ~PierwszePokazanie() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() != QEvent::Show || !qobject_cast<TOknoAktualizacji*>(o) || ++ile > 1)
+                return false;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                oknoGlowne = oknoGlowne || qobject_cast<TForm_MainFaktury*>(w);
+            return false;
+        }
+    } pokazania;
+    bool oknoWKrokach = true;
+    UstawPunktKrokow([&](const QString&, bool) { oknoWKrokach = oknoWKrokach && oknoAktualizacji(); });
+    const auto bezPunktu = qScopeGuard([] { UstawPunktKrokow({}); });
+    {
+        TUruchomienie program;
+        ASSERT_EQ(program.StartProgramu(folder.path()), -1) << boxes->texts().join('\n').toStdString();
+        EXPECT_NE(oknoAktualizacji(), nullptr) << "the window stays until the pass";
+        program.OknoGlowne()->show();
+        EXPECT_EQ(program.OknoGlowne()->licznik_polaczen, 1);
+        EXPECT_EQ(oknoAktualizacji(), nullptr) << "the window goes when the pass ends";
+        program.OknoGlowne()->close();
+        program.KoniecProgramu();
+    }
+    EXPECT_EQ(pokazania.ile, 1) << "one window from the start to the pass's end";
+    EXPECT_FALSE(pokazania.oknoGlowne);
+    EXPECT_TRUE(oknoWKrokach);
+    EXPECT_EQ(oknotest::ustawienia(folder).readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), 0),
+              AktualnaWersjaBazy);
 }
 
 } // namespace
