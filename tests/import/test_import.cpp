@@ -591,6 +591,59 @@ TEST_F(ImportTest, ADocumentWhoseNumberOrLineRepeatsIsLeftOutWithAllItsLines)
     EXPECT_EQ(wiersze("SELECT NR_F_KORYG, NAZWA FROM WYST_POZYCJE_KORYG"),
               (QList<QVariantList>{{QStringLiteral("K3/2003"), QStringLiteral("Korekta nakrętki")}}));
     EXPECT_EQ(wartosc("SELECT COUNT(*) FROM WYST_POZYCJE").toInt(), 2) << "the rest is stored";
+
+    // The same among purchases: the register and the book never file one purchase with another's line.
+    for (const char* n : {"WYST_FAKTURY.DB", "WYST_POZYCJE.DB", "wyst_faktury_kor.db", "Wyst_Pozycje_Kor.db"})
+        QFile::remove(f(n));
+    const QList<px::Col> zakup{px::A("Nr_faktury", 25), px::D("Data_wyst"), px::N("Netto"),
+                               px::N("Wartoscvat"),     px::N("Brutto"),    px::A("Liczod", 10)};
+    const QVariantList z1{"Z/1/2003", QDate(2003, 1, 5), 1000.0, 230.0, 1230.0, "netto"};
+    const QVariantList z2{"Z/2/2003", QDate(2003, 1, 6), 200.0, 46.0, 246.0, "netto"};
+    const auto lz = [](const char* nr, int lp, double netto) {
+        return QVariantList{nr, lp, "23", netto, netto * 0.23, netto * 1.23};
+    };
+    const struct
+    {
+        const char* nazwa;
+        QList<QVariantList> zakupy, pozycje;
+        const char* powtorzenie;
+    } zakupy[] = {
+        {"the number twice",
+         {z1, {"Z/1/2003", QDate(2003, 1, 7), 700.0, 161.0, 861.0, "netto"}, z2},
+         {lz("Z/1/2003", 1, 1000), lz("Z/1/2003", 2, 700), lz("Z/2/2003", 1, 200)},
+         "\t1. Powtórzenie: Z/1/2003"},
+        {"one header, two lines of one Lp",
+         {z1, z2},
+         {lz("Z/1/2003", 1, 600), lz("Z/1/2003", 1, 400), lz("Z/2/2003", 1, 200)},
+         "\t1. Powtórzenie: Z/1/2003, 1"},
+    };
+    for (const auto& c : zakupy) {
+        SCOPED_TRACE(c.nazwa);
+        px::write(f("zakupowe.db"), zakup, c.zakupy);
+        px::write(f("pozycje_zak.db"), linia, c.pozycje);
+        boxes->clear();
+        boxes->answer(k7::MessageButton::Yes);
+        TParametryImportu pz = parametry();
+        TRaportImportu rz;
+        UruchomImport(pz, rz);
+        const QStringList linie = rz.Linie();
+        const std::string tekst = linie.join('\n').toStdString();
+        ASSERT_EQ(linie.last(), QStringLiteral("Import bazy danych zakończony z ostrzeżeniami!")) << tekst;
+        for (const QString& w :
+             {QString::fromUtf8(c.powtorzenie),
+              QStringLiteral(
+                  "Dokumenty pominięte wraz z pozycjami w tabeli \"ZAKUPOWE\" (numer dokumentu lub "
+                  "numer z Lp pozycji powtarza się w starych danych, więc pozycji nie da się "
+                  "przypisać):"),
+              QStringLiteral("\t1. Z/1/2003")})
+            EXPECT_TRUE(linie.contains(w)) << w.toStdString() << "\n" << tekst;
+        EXPECT_EQ(wiersze("SELECT NR_FAKTURY, NETTO FROM ZAKUPOWE"),
+                  (QList<QVariantList>{{QStringLiteral("Z/2/2003"), 200.0}}));
+        EXPECT_EQ(wiersze("SELECT NR_FAKTURY, NETTO FROM POZYCJE_ZAK"),
+                  (QList<QVariantList>{{QStringLiteral("Z/2/2003"), 200.0}}));
+        EXPECT_EQ(wartosc("SELECT SUM(KWOTA_NETTO_STAWKA_23) FROM V_REJESTR_FAKTUR_ZAK_SUMA").toDouble(),
+                  200.0);
+    }
 }
 
 // An old program stored an invoice's header other than its lines state (1 500,00 / 345,00 / 1 845,00 over a
