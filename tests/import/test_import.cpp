@@ -502,34 +502,79 @@ TEST_F(ImportTest, ADocumentWhoseNumberOrLineRepeatsIsLeftOutWithAllItsLines)
                                   px::N("Pozostalo")};
     const QList<px::Col> linia{px::A("Nr_faktury", 25), px::S("Lp"),       px::A("Vat", 3),
                                px::N("Netto"),          px::N("Kwotavat"), px::N("Brutto")};
-    const QVariantList f1{"F/1/2003", QDate(2003, 1, 5), 100.0, 23.0, 123.0, "netto", 123.0};
-    const QVariantList f2{"F/2/2003", QDate(2003, 1, 6), 50.0, 11.5, 61.5, "netto", 61.5};
-    const auto l = [](const char* nr, int lp, double netto) {
-        return QVariantList{nr, lp, "23", netto, netto * 0.23, netto * 1.23};
+    // Documents 1 and 2 of the family ("F" sales, "Z" purchases), their lines at 23 %.
+    const auto d1 = [](const char* r) {
+        return QVariantList{
+            QStringLiteral("%1/1/2003").arg(r), QDate(2003, 1, 5), 100.0, 23.0, 123.0, "netto", 123.0};
+    };
+    const auto d2 = [](const char* r) {
+        return QVariantList{
+            QStringLiteral("%1/2/2003").arg(r), QDate(2003, 1, 6), 50.0, 11.5, 61.5, "netto", 61.5};
+    };
+    const auto l = [](const char* r, int nr, int lp, double netto) {
+        return QVariantList{
+            QStringLiteral("%1/%2/2003").arg(r).arg(nr), lp, "23", netto, netto * 0.23, netto * 1.23};
     };
     const struct
     {
         const char* nazwa;
-        QList<QVariantList> faktury, pozycje;
+        const char* rodzina; // the numbers' prefix
+        const char *plikNaglowkow, *plikPozycji, *naglowki, *pozycje;
+        QList<QVariantList> dokumenty, linie;
         QStringList powtorzenia;
     } przypadki[] = {
         {"the number twice, the second one's line numbered 2",
-         {f1, f1, f2},
-         {l("F/1/2003", 1, 100), l("F/1/2003", 2, 100), l("F/2/2003", 1, 50)},
+         "F",
+         "faktury.db",
+         "wyst_pozycje.db",
+         "FAKTURY",
+         "WYST_POZYCJE",
+         {d1("F"), d1("F"), d2("F")},
+         {l("F", 1, 1, 100), l("F", 1, 2, 100), l("F", 2, 1, 50)},
          {"\t1. Powtórzenie: F/1/2003"}},
         {"the number twice, and its lines repeat their key too",
-         {f1, f1, f2},
-         {l("F/1/2003", 1, 100), l("F/1/2003", 1, 100), l("F/2/2003", 1, 50)},
+         "F",
+         "faktury.db",
+         "wyst_pozycje.db",
+         "FAKTURY",
+         "WYST_POZYCJE",
+         {d1("F"), d1("F"), d2("F")},
+         {l("F", 1, 1, 100), l("F", 1, 1, 100), l("F", 2, 1, 50)},
          {"\t1. Powtórzenie: F/1/2003", "\t1. Powtórzenie: F/1/2003, 1"}},
         {"one header, two lines of one Lp",
-         {f1, f2},
-         {l("F/1/2003", 1, 60), l("F/1/2003", 1, 40), l("F/2/2003", 1, 50)},
+         "F",
+         "faktury.db",
+         "wyst_pozycje.db",
+         "FAKTURY",
+         "WYST_POZYCJE",
+         {d1("F"), d2("F")},
+         {l("F", 1, 1, 60), l("F", 1, 1, 40), l("F", 2, 1, 50)},
          {"\t1. Powtórzenie: F/1/2003, 1"}},
+        {"a purchase's number twice",
+         "Z",
+         "zakupowe.db",
+         "pozycje_zak.db",
+         "ZAKUPOWE",
+         "POZYCJE_ZAK",
+         {d1("Z"), d1("Z"), d2("Z")},
+         {l("Z", 1, 1, 100), l("Z", 1, 2, 70), l("Z", 2, 1, 50)},
+         {"\t1. Powtórzenie: Z/1/2003"}},
+        {"a purchase's two lines of one Lp",
+         "Z",
+         "zakupowe.db",
+         "pozycje_zak.db",
+         "ZAKUPOWE",
+         "POZYCJE_ZAK",
+         {d1("Z"), d2("Z")},
+         {l("Z", 1, 1, 60), l("Z", 1, 1, 40), l("Z", 2, 1, 50)},
+         {"\t1. Powtórzenie: Z/1/2003, 1"}},
     };
     for (const auto& c : przypadki) {
         SCOPED_TRACE(c.nazwa);
-        px::write(f("faktury.db"), naglowek, c.faktury);
-        px::write(f("wyst_pozycje.db"), linia, c.pozycje);
+        for (const char* n : {"faktury.db", "wyst_pozycje.db", "zakupowe.db", "pozycje_zak.db"})
+            QFile::remove(f(n));
+        px::write(f(c.plikNaglowkow), naglowek, c.dokumenty);
+        px::write(f(c.plikPozycji), linia, c.linie);
         boxes->clear();
         boxes->answer(k7::MessageButton::Yes); // clear the new database
         TParametryImportu p = parametry();
@@ -538,24 +583,34 @@ TEST_F(ImportTest, ADocumentWhoseNumberOrLineRepeatsIsLeftOutWithAllItsLines)
         const QStringList linie = r.Linie();
         const std::string tekst = linie.join('\n').toStdString();
         ASSERT_EQ(linie.last(), QStringLiteral("Import bazy danych zakończony z ostrzeżeniami!")) << tekst;
+        const QString pominiety = QStringLiteral("%1/1/2003").arg(QLatin1String(c.rodzina));
+        const QString zostaje = QStringLiteral("%1/2/2003").arg(QLatin1String(c.rodzina));
         for (const QString& w :
              c.powtorzenia +
-                 QStringList{QStringLiteral("Dokumenty pominięte wraz z pozycjami w tabeli \"FAKTURY\" "
+                 QStringList{QStringLiteral("Dokumenty pominięte wraz z pozycjami w tabeli \"%1\" "
                                             "(numer dokumentu lub numer z Lp pozycji powtarza się w "
-                                            "starych danych, więc pozycji nie da się przypisać):"),
-                             "\t1. F/1/2003"})
+                                            "starych danych, więc pozycji nie da się przypisać):")
+                                 .arg(QLatin1String(c.naglowki)),
+                             "\t1. " + pominiety})
             EXPECT_TRUE(linie.contains(w)) << w.toStdString() << "\n" << tekst;
         EXPECT_FALSE(linie.join('\n').contains(QStringLiteral("stanowisku"))) << tekst;
-        EXPECT_EQ(wiersze("SELECT NR_FAKTURY, BRUTTO FROM FAKTURY"),
-                  (QList<QVariantList>{{QStringLiteral("F/2/2003"), 61.5}}));
-        EXPECT_EQ(wiersze("SELECT NR_FAKTURY, NETTO FROM WYST_POZYCJE"),
-                  (QList<QVariantList>{{QStringLiteral("F/2/2003"), 50.0}}));
-        EXPECT_EQ(wartosc("SELECT COUNT(*) FROM STAWKI_DOKUMENTU WHERE NR_DOKUMENTU = 'F/1/2003'").toInt(),
+        for (const char* t : {c.naglowki, c.pozycje})
+            EXPECT_EQ(wiersze(QStringLiteral("SELECT NR_FAKTURY, NETTO FROM %1").arg(QLatin1String(t))),
+                      (QList<QVariantList>{{zostaje, 50.0}}))
+                << t;
+        EXPECT_EQ(wartosc(QStringLiteral("SELECT COUNT(*) FROM STAWKI_DOKUMENTU WHERE NR_DOKUMENTU = '%1'")
+                              .arg(pominiety))
+                      .toInt(),
                   0);
+        // The purchases' register files the document left in, nothing of the one left out.
+        EXPECT_DOUBLE_EQ(
+            wartosc("SELECT COALESCE(SUM(KWOTA_NETTO_STAWKA_23), 0) FROM V_REJESTR_FAKTUR_ZAK_SUMA")
+                .toDouble(),
+            c.rodzina[0] == 'Z' ? 50.0 : 0.0);
     }
 
     // The same among corrections, with a bad entry and lines whose document is not there.
-    for (const char* n : {"faktury.db", "wyst_pozycje.db"})
+    for (const char* n : {"zakupowe.db", "pozycje_zak.db"})
         QFile::remove(f(n));
     px::write(f("WYST_FAKTURY.DB"), {px::A("Nr", 25), px::N("Netto")}, {{"1/2003", 100.0}, {"2/2003", 50.0}});
     px::write(f("WYST_POZYCJE.DB"), {px::A("Nr_faktury", 25), px::S("Lp"), px::A("Nazwa", 60)},
@@ -591,59 +646,6 @@ TEST_F(ImportTest, ADocumentWhoseNumberOrLineRepeatsIsLeftOutWithAllItsLines)
     EXPECT_EQ(wiersze("SELECT NR_F_KORYG, NAZWA FROM WYST_POZYCJE_KORYG"),
               (QList<QVariantList>{{QStringLiteral("K3/2003"), QStringLiteral("Korekta nakrętki")}}));
     EXPECT_EQ(wartosc("SELECT COUNT(*) FROM WYST_POZYCJE").toInt(), 2) << "the rest is stored";
-
-    // The same among purchases: the register and the book never file one purchase with another's line.
-    for (const char* n : {"WYST_FAKTURY.DB", "WYST_POZYCJE.DB", "wyst_faktury_kor.db", "Wyst_Pozycje_Kor.db"})
-        QFile::remove(f(n));
-    const QList<px::Col> zakup{px::A("Nr_faktury", 25), px::D("Data_wyst"), px::N("Netto"),
-                               px::N("Wartoscvat"),     px::N("Brutto"),    px::A("Liczod", 10)};
-    const QVariantList z1{"Z/1/2003", QDate(2003, 1, 5), 1000.0, 230.0, 1230.0, "netto"};
-    const QVariantList z2{"Z/2/2003", QDate(2003, 1, 6), 200.0, 46.0, 246.0, "netto"};
-    const auto lz = [](const char* nr, int lp, double netto) {
-        return QVariantList{nr, lp, "23", netto, netto * 0.23, netto * 1.23};
-    };
-    const struct
-    {
-        const char* nazwa;
-        QList<QVariantList> zakupy, pozycje;
-        const char* powtorzenie;
-    } zakupy[] = {
-        {"the number twice",
-         {z1, {"Z/1/2003", QDate(2003, 1, 7), 700.0, 161.0, 861.0, "netto"}, z2},
-         {lz("Z/1/2003", 1, 1000), lz("Z/1/2003", 2, 700), lz("Z/2/2003", 1, 200)},
-         "\t1. Powtórzenie: Z/1/2003"},
-        {"one header, two lines of one Lp",
-         {z1, z2},
-         {lz("Z/1/2003", 1, 600), lz("Z/1/2003", 1, 400), lz("Z/2/2003", 1, 200)},
-         "\t1. Powtórzenie: Z/1/2003, 1"},
-    };
-    for (const auto& c : zakupy) {
-        SCOPED_TRACE(c.nazwa);
-        px::write(f("zakupowe.db"), zakup, c.zakupy);
-        px::write(f("pozycje_zak.db"), linia, c.pozycje);
-        boxes->clear();
-        boxes->answer(k7::MessageButton::Yes);
-        TParametryImportu pz = parametry();
-        TRaportImportu rz;
-        UruchomImport(pz, rz);
-        const QStringList linie = rz.Linie();
-        const std::string tekst = linie.join('\n').toStdString();
-        ASSERT_EQ(linie.last(), QStringLiteral("Import bazy danych zakończony z ostrzeżeniami!")) << tekst;
-        for (const QString& w :
-             {QString::fromUtf8(c.powtorzenie),
-              QStringLiteral(
-                  "Dokumenty pominięte wraz z pozycjami w tabeli \"ZAKUPOWE\" (numer dokumentu lub "
-                  "numer z Lp pozycji powtarza się w starych danych, więc pozycji nie da się "
-                  "przypisać):"),
-              QStringLiteral("\t1. Z/1/2003")})
-            EXPECT_TRUE(linie.contains(w)) << w.toStdString() << "\n" << tekst;
-        EXPECT_EQ(wiersze("SELECT NR_FAKTURY, NETTO FROM ZAKUPOWE"),
-                  (QList<QVariantList>{{QStringLiteral("Z/2/2003"), 200.0}}));
-        EXPECT_EQ(wiersze("SELECT NR_FAKTURY, NETTO FROM POZYCJE_ZAK"),
-                  (QList<QVariantList>{{QStringLiteral("Z/2/2003"), 200.0}}));
-        EXPECT_EQ(wartosc("SELECT SUM(KWOTA_NETTO_STAWKA_23) FROM V_REJESTR_FAKTUR_ZAK_SUMA").toDouble(),
-                  200.0);
-    }
 }
 
 // An old program stored an invoice's header other than its lines state (1 500,00 / 345,00 / 1 845,00 over a
