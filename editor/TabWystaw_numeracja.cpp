@@ -112,6 +112,10 @@ void TTabWystaw::ZmienNumer(bool wGore)
                       .arg(przeczytany.toString(), z.wiersz.value(r->licznik).toString()));
             zapisany = z.wiersz;
             break;
+        } catch (const OdmowaZapisu& o) {
+            // Another desk held the row past the lock timeout: nothing changed.
+            Uwaga(o.tekst);
+            return;
         }
     }
     if (zapisany.isEmpty() || !N.takeStoredValues(N.currentRow(), zapisany)) {

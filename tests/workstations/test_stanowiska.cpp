@@ -728,10 +728,10 @@ TEST_F(EdytoryNaSerwerze, AStalledDeskHoldsTheReceiptAndNoteCountersOnlyForTheLo
     }
 }
 
-// The counters changed outside a document's save wait for the stalled desk no longer either: a new note of
-// correction (its number is taken at once), the counter recounted after invoices are deleted, and the reset
-// of the counters for a new period. Each says in Polish what was not done and changes nothing; once the
-// desk is gone, each goes through.
+// The counters changed outside a document's save wait for the stalled desk no longer either: the editor's
+// counter arrow, a new note of correction (its number is taken at once), the counter recounted after
+// invoices are deleted, and the reset of the counters for a new period. Each says in Polish what was not done
+// and changes nothing; once the desk is gone, each goes through.
 TEST_F(EdytoryNaSerwerze, CounterChangesOutsideASaveWaitOnlyTheLockTimeoutToo)
 {
     inny->execSql("UPDATE NUMERACJE SET AKTUALNY_NUMER = 7, NRNOTYKOR = 5 WHERE ID_NUMERACJI = 1");
@@ -757,7 +757,15 @@ TEST_F(EdytoryNaSerwerze, CounterChangesOutsideASaveWaitOnlyTheLockTimeoutToo)
     bool rozpoczeta = true;
     std::optional<NowyLicznik> przeliczony;
     QStringList zresetowane;
+    TTabWystaw& w = Zakladka<TTabWystaw>(*okno);
+    w.CB_Sprzedawcy->setEditText("FIRMA");
+    w.CB_SprzedawcyChange(w.CB_Sprzedawcy);
     utknijNaNumeracji();
+    {
+        SCOPED_TRACE("strzałka licznika");
+        czekaTylkoLimit([&] { QTest::mouseClick(w.SpeedButton58, Qt::LeftButton); },
+                        "Licznik numeracji nie został zmieniony; spróbuj ponownie za chwilę.");
+    }
     {
         SCOPED_TRACE("nota korygująca");
         czekaTylkoLimit([&] { rozpoczeta = nota.btnNewClick("12/03/2024"); },
