@@ -488,7 +488,7 @@ QVariantMap ZapiszPolaPodBlokada(k7::db::Connection& db, const k7::db::TableInfo
                     .arg(NazwaLicznika(it.key()), idNumeracji.toString(),
                          odczyt == odczytane.cend() ? QStringLiteral("(nieznany)") : TekstLicznika(*odczyt),
                          TekstLicznika(stoi), TekstLicznika(it.value())),
-                teraz, it.key());
+                teraz);
         if (obnizenieZgodzone || it.value().isNull() || stoi.isNull() ||
             it.value().toLongLong() >= stoi.toLongLong())
             continue;

@@ -118,13 +118,9 @@ QVariantMap DomyslneNumeracji();
 // `wiersz` is the row as stored now (every column by name), for the grid to show.
 struct ZmienionyLicznik : OdmowaZapisu
 {
-    ZmienionyLicznik(const QString& t, QVariantMap w, QString k = QString())
-        : OdmowaZapisu(t), wiersz(std::move(w)), kolumna(std::move(k))
-    {
-    }
+    ZmienionyLicznik(const QString& t, QVariantMap w) : OdmowaZapisu(t), wiersz(std::move(w)) {}
     QString className() const override { return QStringLiteral("ZmienionyLicznik"); }
     QVariantMap wiersz;
-    QString kolumna; // the counter found changed
 };
 
 // A counter lowered to or below the highest number stored under it in the current period: refused until the
