@@ -515,56 +515,42 @@ TEST_F(ImportTest, ADocumentWhoseNumberOrLineRepeatsIsLeftOutWithAllItsLines)
         return QVariantList{
             QStringLiteral("%1/%2/2003").arg(r).arg(nr), lp, "23", netto, netto * 0.23, netto * 1.23};
     };
+    // A family's old files, its tables and the prefix of its numbers.
+    struct Rodzina
+    {
+        const char *rodzina, *plikNaglowkow, *plikPozycji, *naglowki, *pozycje;
+    };
+    const Rodzina sprzedaz{"F", "faktury.db", "wyst_pozycje.db", "FAKTURY", "WYST_POZYCJE"};
+    const Rodzina zakupy{"Z", "zakupowe.db", "pozycje_zak.db", "ZAKUPOWE", "POZYCJE_ZAK"};
     const struct
     {
         const char* nazwa;
-        const char* rodzina; // the numbers' prefix
-        const char *plikNaglowkow, *plikPozycji, *naglowki, *pozycje;
+        Rodzina r;
         QList<QVariantList> dokumenty, linie;
         QStringList powtorzenia;
     } przypadki[] = {
         {"the number twice, the second one's line numbered 2",
-         "F",
-         "faktury.db",
-         "wyst_pozycje.db",
-         "FAKTURY",
-         "WYST_POZYCJE",
+         sprzedaz,
          {d1("F"), d1("F"), d2("F")},
          {l("F", 1, 1, 100), l("F", 1, 2, 100), l("F", 2, 1, 50)},
          {"\t1. Powtórzenie: F/1/2003"}},
         {"the number twice, and its lines repeat their key too",
-         "F",
-         "faktury.db",
-         "wyst_pozycje.db",
-         "FAKTURY",
-         "WYST_POZYCJE",
+         sprzedaz,
          {d1("F"), d1("F"), d2("F")},
          {l("F", 1, 1, 100), l("F", 1, 1, 100), l("F", 2, 1, 50)},
          {"\t1. Powtórzenie: F/1/2003", "\t1. Powtórzenie: F/1/2003, 1"}},
         {"one header, two lines of one Lp",
-         "F",
-         "faktury.db",
-         "wyst_pozycje.db",
-         "FAKTURY",
-         "WYST_POZYCJE",
+         sprzedaz,
          {d1("F"), d2("F")},
          {l("F", 1, 1, 60), l("F", 1, 1, 40), l("F", 2, 1, 50)},
          {"\t1. Powtórzenie: F/1/2003, 1"}},
         {"a purchase's number twice",
-         "Z",
-         "zakupowe.db",
-         "pozycje_zak.db",
-         "ZAKUPOWE",
-         "POZYCJE_ZAK",
+         zakupy,
          {d1("Z"), d1("Z"), d2("Z")},
          {l("Z", 1, 1, 100), l("Z", 1, 2, 70), l("Z", 2, 1, 50)},
          {"\t1. Powtórzenie: Z/1/2003"}},
         {"a purchase's two lines of one Lp",
-         "Z",
-         "zakupowe.db",
-         "pozycje_zak.db",
-         "ZAKUPOWE",
-         "POZYCJE_ZAK",
+         zakupy,
          {d1("Z"), d2("Z")},
          {l("Z", 1, 1, 60), l("Z", 1, 1, 40), l("Z", 2, 1, 50)},
          {"\t1. Powtórzenie: Z/1/2003, 1"}},
@@ -573,8 +559,8 @@ TEST_F(ImportTest, ADocumentWhoseNumberOrLineRepeatsIsLeftOutWithAllItsLines)
         SCOPED_TRACE(c.nazwa);
         for (const char* n : {"faktury.db", "wyst_pozycje.db", "zakupowe.db", "pozycje_zak.db"})
             QFile::remove(f(n));
-        px::write(f(c.plikNaglowkow), naglowek, c.dokumenty);
-        px::write(f(c.plikPozycji), linia, c.linie);
+        px::write(f(c.r.plikNaglowkow), naglowek, c.dokumenty);
+        px::write(f(c.r.plikPozycji), linia, c.linie);
         boxes->clear();
         boxes->answer(k7::MessageButton::Yes); // clear the new database
         TParametryImportu p = parametry();
@@ -583,18 +569,18 @@ TEST_F(ImportTest, ADocumentWhoseNumberOrLineRepeatsIsLeftOutWithAllItsLines)
         const QStringList linie = r.Linie();
         const std::string tekst = linie.join('\n').toStdString();
         ASSERT_EQ(linie.last(), QStringLiteral("Import bazy danych zakończony z ostrzeżeniami!")) << tekst;
-        const QString pominiety = QStringLiteral("%1/1/2003").arg(QLatin1String(c.rodzina));
-        const QString zostaje = QStringLiteral("%1/2/2003").arg(QLatin1String(c.rodzina));
+        const QString pominiety = QStringLiteral("%1/1/2003").arg(QLatin1String(c.r.rodzina));
+        const QString zostaje = QStringLiteral("%1/2/2003").arg(QLatin1String(c.r.rodzina));
         for (const QString& w :
              c.powtorzenia +
                  QStringList{QStringLiteral("Dokumenty pominięte wraz z pozycjami w tabeli \"%1\" "
                                             "(numer dokumentu lub numer z Lp pozycji powtarza się w "
                                             "starych danych, więc pozycji nie da się przypisać):")
-                                 .arg(QLatin1String(c.naglowki)),
+                                 .arg(QLatin1String(c.r.naglowki)),
                              "\t1. " + pominiety})
             EXPECT_TRUE(linie.contains(w)) << w.toStdString() << "\n" << tekst;
         EXPECT_FALSE(linie.join('\n').contains(QStringLiteral("stanowisku"))) << tekst;
-        for (const char* t : {c.naglowki, c.pozycje})
+        for (const char* t : {c.r.naglowki, c.r.pozycje})
             EXPECT_EQ(wiersze(QStringLiteral("SELECT NR_FAKTURY, NETTO FROM %1").arg(QLatin1String(t))),
                       (QList<QVariantList>{{zostaje, 50.0}}))
                 << t;
@@ -606,7 +592,7 @@ TEST_F(ImportTest, ADocumentWhoseNumberOrLineRepeatsIsLeftOutWithAllItsLines)
         EXPECT_DOUBLE_EQ(
             wartosc("SELECT COALESCE(SUM(KWOTA_NETTO_STAWKA_23), 0) FROM V_REJESTR_FAKTUR_ZAK_SUMA")
                 .toDouble(),
-            c.rodzina[0] == 'Z' ? 50.0 : 0.0);
+            c.r.rodzina[0] == 'Z' ? 50.0 : 0.0);
     }
 
     // The same among corrections, with a bad entry and lines whose document is not there.
