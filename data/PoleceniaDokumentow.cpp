@@ -419,78 +419,130 @@ QString TekstLicznika(const QVariant& v)
 
 } // namespace
 
+namespace {
+
+// The cells `zmiany` of NUMERACJE as one statement's SET list (columns as the catalogue spells them) and the
+// counters among them; a column the table lacks is refused, since its name goes into the statement's text.
+struct ZmianyNumeracji
+{
+    QStringList ustaw;
+    QVariantMap parametry;
+    QVariant nowyId;
+    QMap<QString, QVariant> liczniki; // counter column -> value typed
+};
+
+ZmianyNumeracji PrzygotujZmiany(const k7::db::TableInfo& numeracje, const QVariant& idNumeracji,
+                                const QVariantMap& zmiany)
+{
+    const QVariantMap domyslne = DomyslneNumeracji();
+    ZmianyNumeracji z;
+    z.parametry.insert(QStringLiteral("ID"), idNumeracji);
+    z.nowyId = idNumeracji;
+    int i = 0;
+    for (auto it = zmiany.cbegin(); it != zmiany.cend(); ++it, ++i) {
+        const QString kolumna = KolumnaNumeracji(numeracje, it.key());
+        z.ustaw << QStringLiteral("%1 = :W%2").arg(kolumna).arg(i);
+        z.parametry.insert(QStringLiteral("W%1").arg(i), it.value());
+        if (kolumna == QLatin1String("ID_NUMERACJI"))
+            z.nowyId = it.value();
+        else if (kolumna != QLatin1String("FORMAT") && domyslne.contains(kolumna))
+            z.liczniki.insert(kolumna, it.value());
+    }
+    return z;
+}
+
+// The write of ZapiszPolaNumeracji, in the caller's transaction: the row's lock, then the cells `wylicz`
+// gives for the row as it stands under that lock, each counter over the value `przeczytane` gives (none: over
+// the row as locked). Gives the row as stored, empty when no such numbering is stored.
+QVariantMap ZapiszPolaPodBlokada(k7::db::Connection& db, const k7::db::TableInfo& numeracje,
+                                 const QVariant& idNumeracji,
+                                 const std::function<QVariantMap(const QVariantMap&)>& wylicz,
+                                 const QVariantMap* przeczytane, bool obnizenieZgodzone, const QDate& dzis)
+{
+    // The row's lock first: what the counters are compared with is what this write goes over, and no other
+    // desk's save numbers from the row until this one commits.
+    if (db.execSql(
+            QStringLiteral("UPDATE NUMERACJE SET ID_NUMERACJI = ID_NUMERACJI WHERE ID_NUMERACJI = :ID"),
+            {{QStringLiteral("ID"), idNumeracji}}) <= 0)
+        return {};
+    const QVariantMap teraz = WierszNumeracji(db, numeracje, idNumeracji);
+    const QVariantMap zmiany = wylicz(teraz);
+    const ZmianyNumeracji z = PrzygotujZmiany(numeracje, idNumeracji, zmiany);
+    if (z.ustaw.isEmpty())
+        return teraz;
+    const QVariantMap& odczytane = przeczytane ? *przeczytane : teraz;
+    const QString wzor = zmiany.contains(QStringLiteral("FORMAT"))
+                             ? zmiany.value(QStringLiteral("FORMAT")).toString()
+                             : teraz.value(QStringLiteral("FORMAT")).toString();
+    for (auto it = z.liczniki.cbegin(); it != z.liczniki.cend(); ++it) {
+        const QVariant stoi = teraz.value(it.key());
+        const auto odczyt = odczytane.constFind(it.key());
+        const bool inny =
+            odczyt != odczytane.cend() && (odczyt->isNull() != stoi.isNull() ||
+                                           (!stoi.isNull() && odczyt->toLongLong() != stoi.toLongLong()));
+        if (odczyt == odczytane.cend() || inny)
+            throw ZmienionyLicznik(
+                QStringLiteral("Licznik „%1” numeracji %2 został zmieniony na innym stanowisku: tabela "
+                               "pokazywała %3, zapisany jest %4. Wpisana wartość %5 nie została "
+                               "zapisana; tabela pokazuje teraz zapisany licznik.")
+                    .arg(NazwaLicznika(it.key()), idNumeracji.toString(),
+                         odczyt == odczytane.cend() ? QStringLiteral("(nieznany)") : TekstLicznika(*odczyt),
+                         TekstLicznika(stoi), TekstLicznika(it.value())),
+                teraz);
+        if (obnizenieZgodzone || it.value().isNull() || stoi.isNull() ||
+            it.value().toLongLong() >= stoi.toLongLong())
+            continue;
+        const NajwyzszyNumer n = NajwyzszyZapisanyNumer(db, it.key(), wzor, dzis);
+        if (n.licznik > 0 && it.value().toLongLong() <= n.licznik)
+            throw ObnizenieLicznika(
+                QStringLiteral("Licznik „%1” numeracji %2 ma zostać obniżony z %3 do %4, a najwyższy "
+                               "zapisany numer to %5: następne dokumenty dostaną numery niższe niż "
+                               "wystawione wcześniej.\n\nCzy mimo to obniżyć licznik?")
+                    .arg(NazwaLicznika(it.key()), idNumeracji.toString(), TekstLicznika(stoi),
+                         TekstLicznika(it.value()), n.numer),
+                n.numer);
+    }
+    // Only the cells named: the row's other columns stay as the last commit left them.
+    if (db.execSql(QStringLiteral("UPDATE NUMERACJE SET %1 WHERE ID_NUMERACJI = :ID")
+                       .arg(z.ustaw.join(QStringLiteral(", "))),
+                   z.parametry) > 0)
+        return WierszNumeracji(db, numeracje, z.nowyId);
+    return {};
+}
+
+} // namespace
+
 QVariantMap ZapiszPolaNumeracji(k7::db::Connection& db, const QVariant& idNumeracji,
                                 const QVariantMap& zmiany, const QVariantMap& przeczytane,
                                 const QString& skutek, bool obnizenieZgodzone, const QDate& dzis)
 {
     const k7::db::TableInfo& numeracje = db.tableInfo(QStringLiteral("NUMERACJE"));
-    const QVariantMap domyslne = DomyslneNumeracji();
-    QStringList ustaw;
-    QVariantMap parametry{{QStringLiteral("ID"), idNumeracji}};
-    QVariant nowyId = idNumeracji;
-    QMap<QString, QVariant> liczniki; // counter column -> value typed
-    int i = 0;
-    for (auto it = zmiany.cbegin(); it != zmiany.cend(); ++it, ++i) {
-        const QString kolumna = KolumnaNumeracji(numeracje, it.key());
-        ustaw << QStringLiteral("%1 = :W%2").arg(kolumna).arg(i);
-        parametry.insert(QStringLiteral("W%1").arg(i), it.value());
-        if (kolumna == QLatin1String("ID_NUMERACJI"))
-            nowyId = it.value();
-        else if (kolumna != QLatin1String("FORMAT") && domyslne.contains(kolumna))
-            liczniki.insert(kolumna, it.value());
-    }
-    if (ustaw.isEmpty())
+    // Refused before anything runs.
+    if (PrzygotujZmiany(numeracje, idNumeracji, zmiany).ustaw.isEmpty())
         return WierszNumeracji(db, numeracje, idNumeracji);
     QVariantMap zapisany;
     ZapiszWTransakcji(
         db,
         [&] {
-            zapisany.clear();
-            // The row's lock first: what the counters are compared with is what this write goes over, and
-            // no other desk's save numbers from the row until this one commits.
-            if (db.execSql(QStringLiteral("UPDATE NUMERACJE SET ID_NUMERACJI = ID_NUMERACJI "
-                                          "WHERE ID_NUMERACJI = :ID"),
-                           {{QStringLiteral("ID"), idNumeracji}}) <= 0)
-                return;
-            const QVariantMap teraz = WierszNumeracji(db, numeracje, idNumeracji);
-            const QString wzor = zmiany.contains(QStringLiteral("FORMAT"))
-                                     ? zmiany.value(QStringLiteral("FORMAT")).toString()
-                                     : teraz.value(QStringLiteral("FORMAT")).toString();
-            for (auto it = liczniki.cbegin(); it != liczniki.cend(); ++it) {
-                const QVariant stoi = teraz.value(it.key());
-                const auto odczyt = przeczytane.constFind(it.key());
-                const bool inny = odczyt != przeczytane.cend() &&
-                                  (odczyt->isNull() != stoi.isNull() ||
-                                   (!stoi.isNull() && odczyt->toLongLong() != stoi.toLongLong()));
-                if (odczyt == przeczytane.cend() || inny)
-                    throw ZmienionyLicznik(
-                        QStringLiteral(
-                            "Licznik „%1” numeracji %2 został zmieniony na innym stanowisku: tabela "
-                            "pokazywała %3, zapisany jest %4. Wpisana wartość %5 nie została "
-                            "zapisana; tabela pokazuje teraz zapisany licznik.")
-                            .arg(NazwaLicznika(it.key()), idNumeracji.toString(),
-                                 odczyt == przeczytane.cend() ? QStringLiteral("(nieznany)")
-                                                              : TekstLicznika(*odczyt),
-                                 TekstLicznika(stoi), TekstLicznika(it.value())),
-                        teraz);
-                if (obnizenieZgodzone || it.value().isNull() || stoi.isNull() ||
-                    it.value().toLongLong() >= stoi.toLongLong())
-                    continue;
-                const NajwyzszyNumer n = NajwyzszyZapisanyNumer(db, it.key(), wzor, dzis);
-                if (n.licznik > 0 && it.value().toLongLong() <= n.licznik)
-                    throw ObnizenieLicznika(
-                        QStringLiteral("Licznik „%1” numeracji %2 ma zostać obniżony z %3 do %4, a najwyższy "
-                                       "zapisany numer to %5: następne dokumenty dostaną numery niższe niż "
-                                       "wystawione wcześniej.\n\nCzy mimo to obniżyć licznik?")
-                            .arg(NazwaLicznika(it.key()), idNumeracji.toString(), TekstLicznika(stoi),
-                                 TekstLicznika(it.value()), n.numer),
-                        n.numer);
-            }
-            // Only the cells named: the row's other columns stay as the last commit left them.
-            if (db.execSql(QStringLiteral("UPDATE NUMERACJE SET %1 WHERE ID_NUMERACJI = :ID")
-                               .arg(ustaw.join(QStringLiteral(", "))),
-                           parametry) > 0)
-                zapisany = WierszNumeracji(db, numeracje, nowyId);
+            zapisany = ZapiszPolaPodBlokada(
+                db, numeracje, idNumeracji, [&](const QVariantMap&) { return zmiany; }, &przeczytane,
+                obnizenieZgodzone, dzis);
+        },
+        skutek);
+    return zapisany;
+}
+
+QVariantMap ZapiszPolaNumeracji(k7::db::Connection& db, const QVariant& idNumeracji,
+                                const std::function<QVariantMap(const QVariantMap& teraz)>& wylicz,
+                                const QString& skutek, bool obnizenieZgodzone, const QDate& dzis)
+{
+    const k7::db::TableInfo& numeracje = db.tableInfo(QStringLiteral("NUMERACJE"));
+    QVariantMap zapisany;
+    ZapiszWTransakcji(
+        db,
+        [&] {
+            zapisany =
+                ZapiszPolaPodBlokada(db, numeracje, idNumeracji, wylicz, nullptr, obnizenieZgodzone, dzis);
         },
         skutek);
     return zapisany;

@@ -16,8 +16,9 @@
 
 #include "data/ZapisWTransakcji.h"
 
-#include <utility>
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace k7::db {
 class Connection;
@@ -141,6 +142,15 @@ struct ObnizenieLicznika : OdmowaZapisu
 // Gives the row as stored (every column by name), empty when no such numbering is stored.
 QVariantMap ZapiszPolaNumeracji(k7::db::Connection& db, const QVariant& idNumeracji,
                                 const QVariantMap& zmiany, const QVariantMap& przeczytane,
+                                const QString& skutek, bool obnizenieZgodzone = false,
+                                const QDate& dzis = QDate::currentDate());
+
+// The same for a change worked out from the counters themselves (a recount from the stored documents):
+// `wylicz` gets the row as it stands under the row's lock (every column by name) and gives the cells to
+// store, so nothing it reads can change before the write; it may run more than once (a retried transaction).
+// The lowering question and the refusals are those above, a counter going over the value `wylicz` was given.
+QVariantMap ZapiszPolaNumeracji(k7::db::Connection& db, const QVariant& idNumeracji,
+                                const std::function<QVariantMap(const QVariantMap& teraz)>& wylicz,
                                 const QString& skutek, bool obnizenieZgodzone = false,
                                 const QDate& dzis = QDate::currentDate());
 

@@ -223,6 +223,8 @@ public:
         case Etap::PoWczytaniuUstawien:
             if (o.Engine)
                 t.CB_FormaPlChange(t.CB_FormaPl);
+            // The remembered term shows its due date at once, not only once a contractor is chosen.
+            t.CB_TerminPlChange(t.CB_TerminPl);
             break;
         case Etap::PoOtwarciuBazyLokalnej:
             t.AktNumeracje();

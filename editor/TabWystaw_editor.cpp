@@ -349,6 +349,8 @@ void TTabWystaw::btnNowaClick(QObject* Sender)
     DateTimePicker2->setDate(dzis);
     DateTimePicker3->setDate(dzis);
     ostatnia_data_wystawienia = dzis;
+    // The due date of the term the editor keeps, counted from the new issue date.
+    CB_TerminPlChange(Sender);
     // 3.
     m_okno.Engine->Numeracje->locate(
         QStringLiteral("ID_NUMERACJI"),

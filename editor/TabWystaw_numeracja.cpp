@@ -80,19 +80,63 @@ void TTabWystaw::ZmienNumer(bool wGore)
     const auto r =
         RodzinaDlaOperacji(OperacjaNumeru::ZmianaLicznika, checkProforma->isChecked(),
                            CB_Rodzaj->currentText(), CB_Rodzaj_Tmp->currentText(), rozliczenie_zaliczek);
-    int licznik = N.fieldByName(r->licznik)->asInteger();
+    const QVariant id = N.fieldByName(QStringLiteral("ID_NUMERACJI"))->value();
+    const QVariant przeczytany = N.fieldByName(r->licznik)->value();
+    int licznik = przeczytany.toInt();
     if (wGore)
         ++licznik;
     else if (licznik > 0)
         --licznik;
-    const QVariant id = N.fieldByName(QStringLiteral("ID_NUMERACJI"))->value();
-    UstawLicznikNumeracji(*m_okno.Engine->DB, id, r->licznik, licznik,
-                          QStringLiteral("Licznik numeracji nie został zmieniony; spróbuj ponownie za chwilę."));
-    if (!N.takeStoredValues(N.currentRow(), {{r->licznik, licznik}})) {
+    // The step goes over the counter this desk shows, through the numbering's command: one another desk
+    // moved meanwhile is not overwritten, and a step back to an issued number is asked first.
+    QVariantMap zapisany;
+    bool zgoda = false;
+    for (;;) {
+        try {
+            zapisany = ZapiszPolaNumeracji(
+                *m_okno.Engine->DB, id, {{r->licznik, licznik}}, {{r->licznik, przeczytany}},
+                QStringLiteral("Licznik numeracji nie został zmieniony; spróbuj ponownie za chwilę."), zgoda,
+                DateTimePicker1->date());
+            break;
+        } catch (const ObnizenieLicznika& o) {
+            if (k7::messageBox(QStringLiteral("Uwaga"), o.tekst, k7::MessageIcon::Question,
+                               k7::MessageButton::Yes | k7::MessageButton::No,
+                               k7::MessageButton::No) != k7::MessageButton::Yes)
+                return;
+            zgoda = true;
+        } catch (const ZmienionyLicznik& z) {
+            Uwaga(QStringLiteral(
+                      "Licznik numeracji został w tym czasie zmieniony na innym stanowisku (było %1, "
+                      "jest %2), więc nie został zmieniony. Pokazany jest numer z zapisanego "
+                      "licznika.")
+                      .arg(przeczytany.toString(), z.wiersz.value(r->licznik).toString()));
+            zapisany = z.wiersz;
+            break;
+        } catch (const OdmowaZapisu& o) {
+            // Another desk held the row past the lock timeout: nothing changed.
+            Uwaga(o.tekst);
+            return;
+        }
+    }
+    if (zapisany.isEmpty() || !N.takeStoredValues(N.currentRow(), zapisany)) {
         N.refresh();
         N.locate(QStringLiteral("ID_NUMERACJI"), id);
     }
+    if (zapisany.isEmpty()) {
+        Uwaga(BrakNumeracji);
+        return;
+    }
     PokazNumer(OperacjaNumeru::ZmianaLicznika, true);
+    // The counter is shown as it stands; a number a stored document already holds is never shown unsaid.
+    const int wolny = WolnyLicznik(*m_okno.Engine, r->licznik, aktualny_licznik, DateTimePicker1->date(),
+                                   N.fieldByName(QStringLiteral("FORMAT"))->asString(), r->sufiks);
+    if (wolny != aktualny_licznik)
+        Uwaga(QStringLiteral("Numer %1 jest już zajęty: nosi go zapisany dokument albo wskazuje go zapisana "
+                             "korekta, wpłata lub nota. Pierwszy wolny numer to %2.")
+                  .arg(ED_NrFaktury->text(),
+                       numer_faktury(wolny, DateTimePicker1->date(),
+                                     N.fieldByName(QStringLiteral("FORMAT"))->asString()) +
+                           r->sufiks));
 }
 
 void TTabWystaw::SpeedButton58Click(QObject*)

@@ -351,7 +351,8 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
             for (const QString& t : p.docelowe)
                 if (t != QLatin1String("FAKTURY_NOTY") && t.contains(QLatin1String("FAKTURY")))
                     naglowki << t;
-            for (const QString& t : naglowki)
+            // A repeated key leaves its document out whole in every family read, purchases too.
+            for (const QString& t : naglowki + QStringList{QStringLiteral("ZAKUPOWE")})
                 sukces = UsunPominieteDokumenty(db, t, raport) && sukces;
             for (const QString& t : naglowki)
                 sukces = UsunPozycjeBezNaglowka(db, t, raport) && sukces;

@@ -347,8 +347,8 @@ Regula RegulaPary(Zestaw z, const QString& zrodlo, const QString& cel, const QSt
 // The header tables whose documents have lines of their own (TabelaPozycji).
 bool TabelaNaglowkowDokumentu(const QString& t)
 {
-    static const QStringList tabele = {"FAKTURY", "FAKTURY_EXPO", "FAKTURY_KORYG", "FAKTURY_PROFORMA",
-                                       "FAKTURY_ZAL"};
+    static const QStringList tabele = {"FAKTURY",          "FAKTURY_EXPO", "FAKTURY_KORYG",
+                                       "FAKTURY_PROFORMA", "FAKTURY_ZAL",  "ZAKUPOWE"};
     return tabele.contains(t);
 }
 
@@ -567,7 +567,8 @@ void UzupelnijNumeracje(Connection& db)
 
 QString TabelaNaglowkow(const QString& pozycje)
 {
-    for (const char* n : {"FAKTURY", "FAKTURY_EXPO", "FAKTURY_KORYG", "FAKTURY_PROFORMA", "FAKTURY_ZAL"}) {
+    for (const char* n :
+         {"FAKTURY", "FAKTURY_EXPO", "FAKTURY_KORYG", "FAKTURY_PROFORMA", "FAKTURY_ZAL", "ZAKUPOWE"}) {
         const QString naglowki = QString::fromLatin1(n);
         if (TabelaPozycji(naglowki) == pozycje)
             return naglowki;
@@ -579,6 +580,8 @@ QString TabelaPozycji(const QString& naglowki)
 {
     if (naglowki == QLatin1String("FAKTURY"))
         return QStringLiteral("WYST_POZYCJE");
+    if (naglowki == QLatin1String("ZAKUPOWE"))
+        return QStringLiteral("POZYCJE_ZAK");
     const int p = naglowki.indexOf(QLatin1Char('_'));
     return p < 0 ? QStringLiteral("WYST_POZYCJE") : QStringLiteral("WYST_POZYCJE") + naglowki.mid(p);
 }

@@ -97,11 +97,12 @@ bool SprawdzIdNumeracji(const TListaStarychTabel& stare, k7::db::Connection& db,
 // Fills the empty columns of every numbering row with defaults. Writes nothing to the report.
 void UzupelnijNumeracje(k7::db::Connection& db);
 
-// The lines table and the key column of an invoice header table.
+// The lines table and the key column of a document header table (the sales families and purchases).
 QString TabelaPozycji(const QString& naglowki);
 QString KolumnaKlucza(const QString& naglowki);
 
-// The header table of a document line table ("WYST_POZYCJE" -> "FAKTURY"); empty for any other table.
+// The header table of a document line table ("WYST_POZYCJE" -> "FAKTURY", "POZYCJE_ZAK" -> "ZAKUPOWE");
+// empty for any other table.
 QString TabelaNaglowkow(const QString& pozycje);
 
 // Deletes each document of `naglowki` that the copy marked to be left out (the report's pominieteDokumenty)

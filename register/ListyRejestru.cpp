@@ -2,6 +2,7 @@
 
 #include "data/DB_Engine_FireBird.h"
 #include "data/Numeracja.h"
+#include "data/NumerySprzedazy.h"
 #include "data/PoleceniaDokumentow.h"
 #include "data/RepozytoriumDokumentow.h"
 #include "data/Zaleznosci.h"
@@ -337,61 +338,62 @@ void UsunDokumenty(k7::db::Connection& db, const RodzinaListy& r, const QStringL
 }
 
 std::optional<NowyLicznik> PrzeliczLicznikFaktur(TForm_Engine_FireBird& e, const QString& sprzedawca,
-                                                 const QDate& data)
+                                                 const QDate& data,
+                                                 const std::function<bool(const QString&)>& zgodaNaObnizenie)
 {
-    k7::db::Query& q = *e.Q_Numeracje;
-    UstawZapytanie(q, {QStringLiteral("SELECT n.ID_NUMERACJI, n.FORMAT FROM SPRZEDAWCY s JOIN NUMERACJE n ON "
-                                      "n.ID_NUMERACJI = s.ID_NUMERACJI WHERE s.IDENT = :IDENT"),
-                       {{QStringLiteral("IDENT"), sprzedawca}}});
-    q.open();
-    if (q.isEmpty()) {
-        q.close();
+    k7::db::Connection& db = *e.DB;
+    const std::optional<QVariantList> numeracja =
+        WierszZapytania(db,
+                        QStringLiteral("SELECT n.ID_NUMERACJI FROM SPRZEDAWCY s JOIN NUMERACJE n ON "
+                                       "n.ID_NUMERACJI = s.ID_NUMERACJI WHERE s.IDENT = ?"),
+                        {sprzedawca}, 1);
+    if (!numeracja)
         return std::nullopt;
-    }
-    const QVariant id = q.fieldByName(QStringLiteral("ID_NUMERACJI"))->value();
-    const QString wzor = q.fieldByName(QStringLiteral("FORMAT"))->asString();
-    q.close();
-
-    // Every stored invoice number counts, whatever the list shows: the ordinary series of this
-    // numbering (numbers built from the pattern and this period's date, without a kind suffix).
-    UstawZapytanie(q, {QStringLiteral("SELECT f.NR_FAKTURY FROM FAKTURY f JOIN SPRZEDAWCY s ON s.IDENT = "
-                                      "f.ID_SPRZEDAWCY WHERE s.ID_NUMERACJI = :ID"),
-                       {{QStringLiteral("ID"), id}}});
-    q.open();
-    int najwyzszy = 0;
-    for (q.first(); !q.eof(); q.next()) {
-        const QString nr = q.field(0)->asString();
-        const int c = LicznikZNumeru(nr, wzor);
-        if (c > najwyzszy && numer_faktury(c, data, wzor) == nr)
-            najwyzszy = c;
-    }
-    q.close();
-
-    int licznik = najwyzszy + 1;
-    // A number can also be taken by an invoice of another numbering: never hand out a stored one.
-    UstawZapytanie(q, {QStringLiteral("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = :NR"), {}});
-    // Nor one that a stored document names (a correction, a receipt, a note of a deleted invoice).
-    const QString wskazany = SqlNumeruWskazanegoDla(*e.DB);
-    for (int proba = 0; proba < 100000; ++proba) {
-        q.close();
-        q.paramByName(QStringLiteral("NR"))->setValue(numer_faktury(licznik, data, wzor));
-        q.open();
-        const bool zajety =
-            q.field(0)->asInteger() > 0 ||
-            e.DB->selectValue(wskazany, {{QStringLiteral("NR"), numer_faktury(licznik, data, wzor)}}).toInt() > 0;
-        q.close();
-        if (!zajety)
+    const QVariant id = numeracja->value(0);
+    NowyLicznik nowy;
+    // Worked out under the numbering row's lock: no save of another desk numbers from the row meanwhile, so
+    // the highest number read is still the highest when the counter is set.
+    const auto wylicz = [&](const QVariantMap& teraz) {
+        nowy.wzor = teraz.value(QStringLiteral("FORMAT")).toString();
+        // Every stored invoice number counts, whatever the list shows: the ordinary series of this
+        // numbering (numbers built from the pattern and this period's date, without a kind suffix).
+        int najwyzszy = 0;
+        for (const QVariantList& w : WierszeZapytania(
+                 db,
+                 QStringLiteral("SELECT f.NR_FAKTURY FROM FAKTURY f JOIN SPRZEDAWCY s ON s.IDENT = "
+                                "f.ID_SPRZEDAWCY WHERE s.ID_NUMERACJI = ?"),
+                 {id}, 1)) {
+            const QString nr = w.value(0).toString();
+            const int c = LicznikZNumeru(nr, nowy.wzor);
+            if (c > najwyzszy && numer_faktury(c, data, nowy.wzor) == nr)
+                najwyzszy = c;
+        }
+        // Stepped past a number any stored document holds or names.
+        nowy.licznik = WolnyLicznik(db, QStringLiteral("AKTUALNY_NUMER"), najwyzszy + 1, data, nowy.wzor, {});
+        return QVariantMap{{QStringLiteral("AKTUALNY_NUMER"), nowy.licznik}};
+    };
+    QVariantMap zapisany;
+    bool zgoda = false;
+    for (;;) {
+        try {
+            // Another desk's save is waited for no longer than the lock timeout.
+            zapisany = ZapiszPolaNumeracji(
+                db, id, wylicz,
+                QStringLiteral("Dokumenty zostały usunięte, ale licznik numeracji nie został przeliczony; "
+                               "następny numer zaproponuje zapis dokumentu."),
+                zgoda, data);
             break;
-        ++licznik;
+        } catch (const ObnizenieLicznika& o) {
+            if (!zgodaNaObnizenie || !zgodaNaObnizenie(o.tekst))
+                return std::nullopt;
+            zgoda = true;
+        }
     }
-    // Another desk's save is waited for no longer than the lock timeout.
-    UstawLicznikNumeracji(
-        *e.DB, id, QStringLiteral("AKTUALNY_NUMER"), licznik,
-        QStringLiteral("Dokumenty zostały usunięte, ale licznik numeracji nie został przeliczony; następny "
-                       "numer zaproponuje zapis dokumentu."));
     if (e.Numeracje->isActive())
         e.Numeracje->refresh();
-    return NowyLicznik{licznik, wzor};
+    if (zapisany.isEmpty())
+        return std::nullopt;
+    return nowy;
 }
 
 // ---------------------------------------------------------------- amounts

@@ -113,15 +113,19 @@ void UsunDokumenty(k7::db::Connection& db, const RodzinaListy& r, const QStringL
 
 // After invoices were deleted: the counter of ordinary invoices of the seller's numbering for the
 // period of `data`, one above the highest stored number of that period, stepped past any stored
-// number. Returns the counter written into NUMERACJE.AKTUALNY_NUMER and the pattern, or nullopt
-// when the seller or its numbering row is missing (nothing is written then).
+// number, worked out and set under the numbering row's lock (ZapiszPolaNumeracji). A counter that would
+// come back to or below a number stored in that period (another numbering's) is set only when
+// `zgodaNaObnizenie` agrees to the question it is given. Returns the counter written into
+// NUMERACJE.AKTUALNY_NUMER and the pattern, or nullopt when nothing was written (the seller or its
+// numbering row missing, the lowering not agreed). A wait that ran out comes as OdmowaZapisu.
 struct NowyLicznik
 {
     int licznik = 0;
     QString wzor;
 };
-std::optional<NowyLicznik> PrzeliczLicznikFaktur(TForm_Engine_FireBird& e, const QString& sprzedawca,
-                                                 const QDate& data);
+std::optional<NowyLicznik>
+PrzeliczLicznikFaktur(TForm_Engine_FireBird& e, const QString& sprzedawca, const QDate& data,
+                      const std::function<bool(const QString& pytanie)>& zgodaNaObnizenie = {});
 
 // ---- amounts
 

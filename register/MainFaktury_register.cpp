@@ -829,8 +829,8 @@ void TTabFaktury::btnNav05Click(QObject*)
             l->last();
             // 7. The counter is derived from what is stored, not from what the list shows.
             if (!sprzedawca.isEmpty())
-                if (const auto n = PrzeliczLicznikFaktur(e, sprzedawca,
-                                                         m_okno.Uslugi().edytor->Naglowek().dataWystawienia))
+                if (const auto n = PrzeliczLicznikFaktur(
+                        e, sprzedawca, m_okno.Uslugi().edytor->Naglowek().dataWystawienia, pytaj))
                     if (m_okno.Uslugi().edytor->Sprzedawca() == sprzedawca)
                         m_okno.Uslugi().edytor->UstawNumer(numer_faktury(
                             n->licznik, m_okno.Uslugi().edytor->Naglowek().dataWystawienia, n->wzor));

@@ -577,9 +577,9 @@ bool TTabAdministracja::ZapiszNumeracje(bool naWyjsciu)
                 zgoda = true;
                 continue;
             }
-            // Not lowered: the typed value stays to be put right, unless the row is being left.
-            if (naWyjsciu)
-                t->cancel();
+            // Not lowered: the stored counter is shown again, so that nothing typed is left to be asked
+            // about again when the row or the tab is left.
+            t->cancel();
             return false;
         } catch (const ZmienionyLicznik& z) {
             // What was typed went over a value that is no longer there: the stored row is shown instead.

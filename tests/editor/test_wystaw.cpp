@@ -243,6 +243,71 @@ TEST_F(Wystaw, CounterSteps)
     Zakladka<TTabWystaw>(w).SpeedButton57->click();
 }
 
+// The counter buttons go through the numbering's command over the counter the editor shows: a step back to
+// an issued number is asked first ("Nie" stores nothing) and, agreed, the number shown is said to be taken; a
+// counter another desk moved since the editor read it is not overwritten.
+TEST_F(Wystaw, CounterStepsGoOnlyOverTheShownCounterAndNeverOntoAnIssuedNumberUnsaid)
+{
+    TForm_MainFaktury& w = W();
+    TTabWystaw& t = Zakladka<TTabWystaw>(w);
+    k7::db::Connection& db = *w.Engine->DB;
+    const QString m = QStringLiteral("/") + MiesiacRok();
+    const auto licznik = [&] {
+        return db.selectValue(QStringLiteral("SELECT AKTUALNY_NUMER FROM NUMERACJE WHERE ID_NUMERACJI = 1"))
+            .toInt();
+    };
+    for (const char* nr : {"1", "2"})
+        db.execSql(QStringLiteral("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, DATA_WYST) VALUES (:NR, "
+                                  "'Firma', :D)"),
+                   {{"NR", QString::fromLatin1(nr) + m}, {"D", QDate::currentDate()}});
+    db.execSql(QStringLiteral("UPDATE NUMERACJE SET AKTUALNY_NUMER = 3 WHERE ID_NUMERACJI = 1"));
+    t.btnNowaClick(t.btnNowa);
+    ASSERT_EQ(t.ED_NrFaktury->text(), "3" + m);
+    const struct
+    {
+        const char* nazwa;
+        k7::MessageButton odpowiedz;
+        int zapisany;
+        QStringList komunikaty; // after the question
+    } przypadki[] = {
+        {"not agreed", k7::MessageButton::No, 3, {}},
+        {"agreed",
+         k7::MessageButton::Yes,
+         2,
+         {"Numer 2" + m +
+          " jest już zajęty: nosi go zapisany dokument albo wskazuje go zapisana korekta, wpłata "
+          "lub nota. Pierwszy wolny numer to 3" +
+          m + "."}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        (*s_boxes)->clear();
+        (*s_boxes)->answer(p.odpowiedz);
+        t.SpeedButton57->click();
+        const QStringList teksty = (*s_boxes)->texts();
+        ASSERT_EQ(teksty.size(), 1 + p.komunikaty.size()) << teksty.join('|').toStdString();
+        EXPECT_TRUE(teksty[0].contains("najwyższy zapisany numer to 2" + m)) << teksty[0].toStdString();
+        EXPECT_EQ(teksty.mid(1), p.komunikaty);
+        EXPECT_EQ(licznik(), p.zapisany);
+        EXPECT_EQ(t.ED_NrFaktury->text(), QString::number(p.zapisany) + m);
+    }
+
+    // Another desk raised the counter to 7 since: "+" stores nothing and the stored counter is shown.
+    db.execSql(QStringLiteral("UPDATE NUMERACJE SET AKTUALNY_NUMER = 7 WHERE ID_NUMERACJI = 1"));
+    (*s_boxes)->clear();
+    t.SpeedButton58->click();
+    EXPECT_EQ(
+        (*s_boxes)->texts(),
+        QStringList{"Licznik numeracji został w tym czasie zmieniony na innym stanowisku (było 2, jest 7), "
+                    "więc nie został zmieniony. Pokazany jest numer z zapisanego licznika."});
+    EXPECT_EQ(licznik(), 7);
+    EXPECT_EQ(t.ED_NrFaktury->text(), "7" + m);
+
+    db.execSql(QStringLiteral("DELETE FROM FAKTURY"));
+    db.execSql(QStringLiteral("UPDATE NUMERACJE SET AKTUALNY_NUMER = 1 WHERE ID_NUMERACJI = 1"));
+    w.Engine->Numeracje->refresh();
+}
+
 TEST_F(Wystaw, ThreeRatesAndTheirTotals)
 {
     TForm_MainFaktury& w = W();

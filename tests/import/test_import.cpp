@@ -502,34 +502,65 @@ TEST_F(ImportTest, ADocumentWhoseNumberOrLineRepeatsIsLeftOutWithAllItsLines)
                                   px::N("Pozostalo")};
     const QList<px::Col> linia{px::A("Nr_faktury", 25), px::S("Lp"),       px::A("Vat", 3),
                                px::N("Netto"),          px::N("Kwotavat"), px::N("Brutto")};
-    const QVariantList f1{"F/1/2003", QDate(2003, 1, 5), 100.0, 23.0, 123.0, "netto", 123.0};
-    const QVariantList f2{"F/2/2003", QDate(2003, 1, 6), 50.0, 11.5, 61.5, "netto", 61.5};
-    const auto l = [](const char* nr, int lp, double netto) {
-        return QVariantList{nr, lp, "23", netto, netto * 0.23, netto * 1.23};
+    // Documents 1 and 2 of the family ("F" sales, "Z" purchases), their lines at 23 %.
+    const auto d1 = [](const char* r) {
+        return QVariantList{
+            QStringLiteral("%1/1/2003").arg(r), QDate(2003, 1, 5), 100.0, 23.0, 123.0, "netto", 123.0};
     };
+    const auto d2 = [](const char* r) {
+        return QVariantList{
+            QStringLiteral("%1/2/2003").arg(r), QDate(2003, 1, 6), 50.0, 11.5, 61.5, "netto", 61.5};
+    };
+    const auto l = [](const char* r, int nr, int lp, double netto) {
+        return QVariantList{
+            QStringLiteral("%1/%2/2003").arg(r).arg(nr), lp, "23", netto, netto * 0.23, netto * 1.23};
+    };
+    // A family's old files, its tables and the prefix of its numbers.
+    struct Rodzina
+    {
+        const char *rodzina, *plikNaglowkow, *plikPozycji, *naglowki, *pozycje;
+    };
+    const Rodzina sprzedaz{"F", "faktury.db", "wyst_pozycje.db", "FAKTURY", "WYST_POZYCJE"};
+    const Rodzina zakupy{"Z", "zakupowe.db", "pozycje_zak.db", "ZAKUPOWE", "POZYCJE_ZAK"};
     const struct
     {
         const char* nazwa;
-        QList<QVariantList> faktury, pozycje;
+        Rodzina r;
+        QList<QVariantList> dokumenty, linie;
         QStringList powtorzenia;
     } przypadki[] = {
         {"the number twice, the second one's line numbered 2",
-         {f1, f1, f2},
-         {l("F/1/2003", 1, 100), l("F/1/2003", 2, 100), l("F/2/2003", 1, 50)},
+         sprzedaz,
+         {d1("F"), d1("F"), d2("F")},
+         {l("F", 1, 1, 100), l("F", 1, 2, 100), l("F", 2, 1, 50)},
          {"\t1. Powtórzenie: F/1/2003"}},
         {"the number twice, and its lines repeat their key too",
-         {f1, f1, f2},
-         {l("F/1/2003", 1, 100), l("F/1/2003", 1, 100), l("F/2/2003", 1, 50)},
+         sprzedaz,
+         {d1("F"), d1("F"), d2("F")},
+         {l("F", 1, 1, 100), l("F", 1, 1, 100), l("F", 2, 1, 50)},
          {"\t1. Powtórzenie: F/1/2003", "\t1. Powtórzenie: F/1/2003, 1"}},
         {"one header, two lines of one Lp",
-         {f1, f2},
-         {l("F/1/2003", 1, 60), l("F/1/2003", 1, 40), l("F/2/2003", 1, 50)},
+         sprzedaz,
+         {d1("F"), d2("F")},
+         {l("F", 1, 1, 60), l("F", 1, 1, 40), l("F", 2, 1, 50)},
          {"\t1. Powtórzenie: F/1/2003, 1"}},
+        {"a purchase's number twice",
+         zakupy,
+         {d1("Z"), d1("Z"), d2("Z")},
+         {l("Z", 1, 1, 100), l("Z", 1, 2, 70), l("Z", 2, 1, 50)},
+         {"\t1. Powtórzenie: Z/1/2003"}},
+        {"a purchase's two lines of one Lp",
+         zakupy,
+         {d1("Z"), d2("Z")},
+         {l("Z", 1, 1, 60), l("Z", 1, 1, 40), l("Z", 2, 1, 50)},
+         {"\t1. Powtórzenie: Z/1/2003, 1"}},
     };
     for (const auto& c : przypadki) {
         SCOPED_TRACE(c.nazwa);
-        px::write(f("faktury.db"), naglowek, c.faktury);
-        px::write(f("wyst_pozycje.db"), linia, c.pozycje);
+        for (const char* n : {"faktury.db", "wyst_pozycje.db", "zakupowe.db", "pozycje_zak.db"})
+            QFile::remove(f(n));
+        px::write(f(c.r.plikNaglowkow), naglowek, c.dokumenty);
+        px::write(f(c.r.plikPozycji), linia, c.linie);
         boxes->clear();
         boxes->answer(k7::MessageButton::Yes); // clear the new database
         TParametryImportu p = parametry();
@@ -538,24 +569,34 @@ TEST_F(ImportTest, ADocumentWhoseNumberOrLineRepeatsIsLeftOutWithAllItsLines)
         const QStringList linie = r.Linie();
         const std::string tekst = linie.join('\n').toStdString();
         ASSERT_EQ(linie.last(), QStringLiteral("Import bazy danych zakończony z ostrzeżeniami!")) << tekst;
+        const QString pominiety = QStringLiteral("%1/1/2003").arg(QLatin1String(c.r.rodzina));
+        const QString zostaje = QStringLiteral("%1/2/2003").arg(QLatin1String(c.r.rodzina));
         for (const QString& w :
              c.powtorzenia +
-                 QStringList{QStringLiteral("Dokumenty pominięte wraz z pozycjami w tabeli \"FAKTURY\" "
+                 QStringList{QStringLiteral("Dokumenty pominięte wraz z pozycjami w tabeli \"%1\" "
                                             "(numer dokumentu lub numer z Lp pozycji powtarza się w "
-                                            "starych danych, więc pozycji nie da się przypisać):"),
-                             "\t1. F/1/2003"})
+                                            "starych danych, więc pozycji nie da się przypisać):")
+                                 .arg(QLatin1String(c.r.naglowki)),
+                             "\t1. " + pominiety})
             EXPECT_TRUE(linie.contains(w)) << w.toStdString() << "\n" << tekst;
         EXPECT_FALSE(linie.join('\n').contains(QStringLiteral("stanowisku"))) << tekst;
-        EXPECT_EQ(wiersze("SELECT NR_FAKTURY, BRUTTO FROM FAKTURY"),
-                  (QList<QVariantList>{{QStringLiteral("F/2/2003"), 61.5}}));
-        EXPECT_EQ(wiersze("SELECT NR_FAKTURY, NETTO FROM WYST_POZYCJE"),
-                  (QList<QVariantList>{{QStringLiteral("F/2/2003"), 50.0}}));
-        EXPECT_EQ(wartosc("SELECT COUNT(*) FROM STAWKI_DOKUMENTU WHERE NR_DOKUMENTU = 'F/1/2003'").toInt(),
+        for (const char* t : {c.r.naglowki, c.r.pozycje})
+            EXPECT_EQ(wiersze(QStringLiteral("SELECT NR_FAKTURY, NETTO FROM %1").arg(QLatin1String(t))),
+                      (QList<QVariantList>{{zostaje, 50.0}}))
+                << t;
+        EXPECT_EQ(wartosc(QStringLiteral("SELECT COUNT(*) FROM STAWKI_DOKUMENTU WHERE NR_DOKUMENTU = '%1'")
+                              .arg(pominiety))
+                      .toInt(),
                   0);
+        // The purchases' register files the document left in, nothing of the one left out.
+        EXPECT_DOUBLE_EQ(
+            wartosc("SELECT COALESCE(SUM(KWOTA_NETTO_STAWKA_23), 0) FROM V_REJESTR_FAKTUR_ZAK_SUMA")
+                .toDouble(),
+            c.r.rodzina[0] == 'Z' ? 50.0 : 0.0);
     }
 
     // The same among corrections, with a bad entry and lines whose document is not there.
-    for (const char* n : {"faktury.db", "wyst_pozycje.db"})
+    for (const char* n : {"zakupowe.db", "pozycje_zak.db"})
         QFile::remove(f(n));
     px::write(f("WYST_FAKTURY.DB"), {px::A("Nr", 25), px::N("Netto")}, {{"1/2003", 100.0}, {"2/2003", 50.0}});
     px::write(f("WYST_POZYCJE.DB"), {px::A("Nr_faktury", 25), px::S("Lp"), px::A("Nazwa", 60)},

@@ -9,6 +9,7 @@
 
 #include "data/DB_Engine_FireBird.h"
 #include "data/Dokument.h"
+#include "data/PoleceniaDokumentow.h"
 #include "editor/Form_Faktury_Expo.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Query.h"
@@ -548,6 +549,48 @@ TEST_F(Rejestr, TheCounterAfterADeleteComesFromTheHighestStoredNumber)
     // 11/05/2024 (filtered out) is the highest stored number of May: the next is 12, never 2.
     EXPECT_EQ(val("SELECT AKTUALNY_NUMER FROM NUMERACJE WHERE ID_NUMERACJI = 1").toInt(), 12);
     EXPECT_EQ(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(), "12/05/2024");
+}
+
+// A recount that would set the counter back to or below a number stored in the period (another numbering's
+// invoice of the same pattern) asks first, as the numbering grid does: "Nie" keeps the counter as stored.
+TEST_F(Rejestr, ARecountThatWouldLowerTheCounterToAStoredNumberAsksFirst)
+{
+    DodajNumeracje(*db, {{"ID_NUMERACJI", 2}, {"FORMAT", "#N/#MM/#YYYY"}, {"AKTUALNY_NUMER", 21}}, QString());
+    exec("INSERT INTO SPRZEDAWCY (IDENT, FIRMA, ID_NUMERACJI) VALUES ('INNA', 'Inna', 2)");
+    exec("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, DATA_WYST) VALUES ('20/05/2024', 'INNA', "
+         "'2024-05-21')");
+    exec("UPDATE NUMERACJE SET AKTUALNY_NUMER = 25 WHERE ID_NUMERACJI = 1");
+    e()->Numeracje->refresh();
+    Zakladka<TTabWystaw>(*okno).DateTimePicker1->setDate(QDate(2024, 5, 15));
+    Zakladka<TTabWystaw>(*okno).CB_Sprzedawcy->setEditText("FIRMA");
+    Zakladka<TTabWystaw>(*okno).ED_NrFaktury->setText("25/05/2024");
+    Zakladka<TTabFaktury>(*okno).chkFiltruj->setChecked(false);
+    Zakladka<TTabFaktury>(*okno).chkFiltrujClick(Zakladka<TTabFaktury>(*okno).chkFiltruj);
+    const struct
+    {
+        const char* numer;
+        k7::MessageButton odpowiedz;
+        int licznik;
+        const char* pytanie;
+        const char* pokazany;
+    } przypadki[] = {{"11/05/2024", k7::MessageButton::No, 25, "z 25 do 11", "25/05/2024"},
+                     {"10/05/2024", k7::MessageButton::Yes, 3, "z 25 do 3", "3/05/2024"}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.numer);
+        ASSERT_TRUE(e()->L_Faktury->locate("NR_FAKTURY", p.numer));
+        Zakladka<TTabFaktury>(*okno).dbgrdFaktury0->clearSelectedRows();
+        boxes->clear();
+        boxes->answer(k7::MessageButton::Yes);
+        boxes->answer(p.odpowiedz);
+        Zakladka<TTabFaktury>(*okno).btnNav05Click(Zakladka<TTabFaktury>(*okno).btnNav05);
+        EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = :N", {{"N", p.numer}}).toInt(), 0);
+        ASSERT_EQ(boxes->texts().size(), 2) << boxes->texts().join('|').toStdString();
+        EXPECT_TRUE(boxes->texts()[1].contains(QString::fromUtf8(p.pytanie)) &&
+                    boxes->texts()[1].contains("najwyższy zapisany numer to 20/05/2024"))
+            << boxes->texts()[1].toStdString();
+        EXPECT_EQ(val("SELECT AKTUALNY_NUMER FROM NUMERACJE WHERE ID_NUMERACJI = 1").toInt(), p.licznik);
+        EXPECT_EQ(Zakladka<TTabWystaw>(*okno).ED_NrFaktury->text(), QString::fromUtf8(p.pokazany));
+    }
 }
 
 TEST_F(Rejestr, LoadingAnInvoiceFillsTheEditor)

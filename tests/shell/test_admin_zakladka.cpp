@@ -270,37 +270,45 @@ TEST_F(Administracja, NumberingCountersOnlyGoForwardUnlessTheUserSaysSo)
         } else {
             EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join("|").toStdString();
         }
-        // Not agreed, the typed value stays in the row to be put right.
-        EXPECT_EQ(t->state(), p.odpowiedz == k7::MessageButton::No ? k7::db::DataSetState::Edit
-                                                                   : k7::db::DataSetState::Browse);
-        if (t->state() != k7::db::DataSetState::Browse)
-            t->cancel();
+        // Whatever the answer, the grid shows the stored counter: nothing typed is left in the row.
+        EXPECT_EQ(t->state(), k7::db::DataSetState::Browse);
+        EXPECT_EQ(t->fieldByName(QStringLiteral("AKTUALNY_NUMER"))->asInteger(), p.zapisany);
     }
 
-    // A row left typed after the refusal, then another desk raises the counter: choosing the other row goes
+    // "Nie", then the tab and the row are left: nothing is asked again, nothing stored.
+    ustaw(12);
+    boxes->clear();
+    boxes->answer(k7::MessageButton::No);
+    wpisz(3);
+    okno->PageControl1->setCurrentIndex(0);
+    okno->PageControl1->setCurrentIndex(6);
+    QTest::mouseClick(Zakladka<TTabAdministracja>(*okno).SpeedButton36, Qt::LeftButton);
+    EXPECT_EQ(boxes->texts().size(), 1) << boxes->texts().join("|").toStdString();
+    EXPECT_EQ(licznik(), 12);
+
+    // A row left typed (not confirmed), then another desk raises the counter: choosing the other row goes
     // through the command, which refuses the stale value; the data set writes nothing of its own.
     ustaw(12);
     boxes->clear();
-    boxes->answer(k7::MessageButton::No);
-    wpisz(3);
-    ASSERT_EQ(t->state(), k7::db::DataSetState::Edit);
+    t->edit();
+    t->fieldByName(QStringLiteral("AKTUALNY_NUMER"))->setValue(13);
     db().execSql(QStringLiteral("UPDATE NUMERACJE SET AKTUALNY_NUMER = 14 WHERE ID_NUMERACJI = 1"));
     QTest::mouseClick(Zakladka<TTabAdministracja>(*okno).SpeedButton36, Qt::LeftButton);
     EXPECT_EQ(licznik(), 14);
-    ASSERT_EQ(boxes->texts().size(), 2);
-    EXPECT_TRUE(boxes->texts()[1].contains(QStringLiteral("pokazywała 12, zapisany jest 14")))
-        << boxes->texts()[1].toStdString();
+    ASSERT_EQ(boxes->texts().size(), 1);
+    EXPECT_TRUE(boxes->texts()[0].contains(QStringLiteral("pokazywała 12, zapisany jest 14")))
+        << boxes->texts()[0].toStdString();
     EXPECT_EQ(t->state(), k7::db::DataSetState::Browse);
 
-    // Left typed and agreed when the row is left: stored through the command too.
+    // Left typed lower and agreed when the row is left: stored through the command too.
     ustaw(12);
     boxes->clear();
-    boxes->answer(k7::MessageButton::No);
     boxes->answer(k7::MessageButton::Yes);
-    wpisz(3);
+    t->edit();
+    t->fieldByName(QStringLiteral("AKTUALNY_NUMER"))->setValue(3);
     QTest::mouseClick(Zakladka<TTabAdministracja>(*okno).SpeedButton36, Qt::LeftButton);
     EXPECT_EQ(licznik(), 3);
-    EXPECT_EQ(boxes->texts().size(), 2);
+    EXPECT_EQ(boxes->texts().size(), 1);
     EXPECT_EQ(t->state(), k7::db::DataSetState::Browse);
     EXPECT_EQ(t->fieldByName(QStringLiteral("ID_NUMERACJI"))->asInteger(), 2) << "on the row chosen";
 }

@@ -238,6 +238,39 @@ TEST_F(SettingsKeys, ALongDefaultSellerShowsFromItsBeginning)
     EXPECT_EQ(Zakladka<TTabWystaw>(*okno).CB_Sprzedawcy->lineEdit()->cursorPosition(), 0);
 }
 
+// The payment term remembered at the last close comes back with the due date it gives: the editor never
+// shows a term beside a due date it does not give, before or after "Nowa", with no contractor chosen.
+TEST_F(SettingsKeys, TheRememberedPaymentTermComesBackWithItsDueDate)
+{
+    const QDate dzis = QDate::currentDate();
+    const struct
+    {
+        const char* forma;
+        const char* termin;
+        const char* pokazany;
+        QDate termin_platnosci;
+    } przypadki[] = {{"przelewem", "14 dni", "14 dni", dzis.addDays(14)},
+                     {"przelewem", "30 dni", "30 dni", dzis.addDays(30)},
+                     {"gotówką", "14 dni", "Dzisiaj", dzis}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(std::string(p.forma) + " " + p.termin);
+        k7::IniFile ini = oknotest::ustawienia(folder);
+        ini.writeString(QStringLiteral("MainForm"), QStringLiteral("FormaPl"), QString::fromUtf8(p.forma));
+        ini.writeString(QStringLiteral("MainForm"), QStringLiteral("TerminPl"), QString::fromUtf8(p.termin));
+        oknotest::Okno okno;
+        okno.pokaz();
+        TTabWystaw& t = Zakladka<TTabWystaw>(*okno);
+        ASSERT_TRUE(t.CB_Kontrahenci->currentText().isEmpty());
+        EXPECT_EQ(t.CB_TerminPl->currentText(), QString::fromUtf8(p.pokazany));
+        EXPECT_EQ(t.DateTimePicker2->date(), p.termin_platnosci);
+        t.btnNowa->click();
+        EXPECT_EQ(t.CB_TerminPl->currentText(), QString::fromUtf8(p.pokazany));
+        EXPECT_EQ(t.DateTimePicker2->date(), p.termin_platnosci);
+        EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join('|').toStdString();
+        okno.zamknij();
+    }
+}
+
 TEST_F(SettingsKeys, PlacementIsKeptOnlyFromTheNormalState)
 {
     {

@@ -21,6 +21,7 @@
 #include "data/RepozytoriumDokumentow.h"
 #include "data/SchemaBazy.h"
 #include "data/SprawdzBaze.h"
+#include "data/TabelaStawek.h"
 #include "platform/dataset/Table.h"
 #include "platform/widgets/DataMemo.h"
 #include "register/ListyRejestru.h"
@@ -33,11 +34,14 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRandomGenerator>
 
 #include <QStandardPaths>
+#include <QTest>
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <thread>
@@ -724,10 +728,10 @@ TEST_F(EdytoryNaSerwerze, AStalledDeskHoldsTheReceiptAndNoteCountersOnlyForTheLo
     }
 }
 
-// The counters changed outside a document's save wait for the stalled desk no longer either: a new note of
-// correction (its number is taken at once), the counter recounted after invoices are deleted, and the reset
-// of the counters for a new period. Each says in Polish what was not done and changes nothing; once the
-// desk is gone, each goes through.
+// The counters changed outside a document's save wait for the stalled desk no longer either: the editor's
+// counter arrow, a new note of correction (its number is taken at once), the counter recounted after
+// invoices are deleted, and the reset of the counters for a new period. Each says in Polish what was not done
+// and changes nothing; once the desk is gone, each goes through.
 TEST_F(EdytoryNaSerwerze, CounterChangesOutsideASaveWaitOnlyTheLockTimeoutToo)
 {
     inny->execSql("UPDATE NUMERACJE SET AKTUALNY_NUMER = 7, NRNOTYKOR = 5 WHERE ID_NUMERACJI = 1");
@@ -753,7 +757,15 @@ TEST_F(EdytoryNaSerwerze, CounterChangesOutsideASaveWaitOnlyTheLockTimeoutToo)
     bool rozpoczeta = true;
     std::optional<NowyLicznik> przeliczony;
     QStringList zresetowane;
+    TTabWystaw& w = Zakladka<TTabWystaw>(*okno);
+    w.CB_Sprzedawcy->setEditText("FIRMA");
+    w.CB_SprzedawcyChange(w.CB_Sprzedawcy);
     utknijNaNumeracji();
+    {
+        SCOPED_TRACE("strzałka licznika");
+        czekaTylkoLimit([&] { QTest::mouseClick(w.SpeedButton58, Qt::LeftButton); },
+                        "Licznik numeracji nie został zmieniony; spróbuj ponownie za chwilę.");
+    }
     {
         SCOPED_TRACE("nota korygująca");
         czekaTylkoLimit([&] { rozpoczeta = nota.btnNewClick("12/03/2024"); },
@@ -1058,6 +1070,143 @@ TEST_F(EdytoryNaSerwerze, AReceiptsDeletionAndItsChainsRenewalCommitTogether)
     EXPECT_EQ(val("SELECT LIST(ID) FROM KP").toString(), "2/03/2024/KP");
     EXPECT_EQ(val("SELECT ZAPLACONA FROM FAKTURY").toInt(), 0) << "paid: nothing is due";
     EXPECT_FALSE(lista.locate("ID", "1/03/2024/KP"));
+}
+
+// The editor's "+" against another desk's save of an invoice numbered from the counter the editor shows, each
+// order many rounds: the arrow first with the save a moment later, the save holding the numbering row while
+// the arrow waits for it, the save committed before the arrow. The step stands only over the counter the
+// editor showed; otherwise it is refused with a box and the editor shows the stored counter. After every
+// round the counter has not gone back, gives no stored number again, and every save stands.
+TEST_F(EdytoryNaSerwerze, TheEditorsCounterArrowAgainstASaveOnAnotherDeskNeverStoresAStaleCounter)
+{
+    TTabWystaw& w = Zakladka<TTabWystaw>(*okno);
+    w.CB_Sprzedawcy->setEditText("FIRMA");
+    w.CB_SprzedawcyChange(w.CB_Sprzedawcy);
+    // The arrow waits for the save holding the row to its end, however slow the machine.
+    okno->Engine->DB->setLockTimeout(30);
+    const QString wzor = QStringLiteral("#N/#MM/#YYYY");
+    const QDate dzis = w.DateTimePicker1->date();
+    k7::db::Table& N = *okno->Engine->Numeracje;
+    const auto licznik = [&] {
+        return val("SELECT AKTUALNY_NUMER FROM NUMERACJE WHERE ID_NUMERACJI = 1").toInt();
+    };
+    // The other desk's invoice of one line, as its editor hands it to the save.
+    const auto faktura = [&](const QString& nr) {
+        Dokument d;
+        d.naglowek.numer = nr;
+        d.naglowek.idSprzedawcy = QStringLiteral("FIRMA");
+        d.naglowek.idKontrahenta = QStringLiteral("KLIENT");
+        d.naglowek.dataWystawienia = d.naglowek.dataSprzedazy = d.naglowek.dataPlatnosci = dzis;
+        d.naglowek.liczOd = QStringLiteral("netto");
+        d.naglowek.waluta = QStringLiteral("zł");
+        d.naglowek.kurs = 1;
+        PozycjaDokumentu p;
+        p.lp = 1;
+        p.nazwa = QStringLiteral("Usługa");
+        p.ilosc = 1;
+        p.vat = QStringLiteral("23");
+        p.netto = p.nettoJedn = 100;
+        p.kwotaVat = 23;
+        p.brutto = 123;
+        d.pozycje = {p};
+        UstawSumyDokumentu(d);
+        return d;
+    };
+    enum Kolejnosc { StrzalkaPierwsza, ZapisTrzymaWiersz, ZapisPrzedStrzalka };
+    constexpr int Rundy = 30;
+    int zrobione = 0, odmowy = 0;
+    int poprzedni = licznik();
+    for (int runda = 0; runda < 3 * Rundy; ++runda) {
+        const Kolejnosc k = Kolejnosc(runda % 3);
+        SCOPED_TRACE(QStringLiteral("round %1, order %2").arg(runda).arg(int(k)).toStdString());
+        // The editor shows the counter as it reads it when its tab is shown.
+        N.refresh();
+        ASSERT_TRUE(N.locate("ID_NUMERACJI", 1));
+        w.PokazNumer(OperacjaNumeru::ZmianaLicznika, true);
+        const int przeczytany = N.fieldByName("AKTUALNY_NUMER")->asInteger();
+        ASSERT_EQ(przeczytany, licznik());
+        // The other desk: its connection open before the round starts, its save numbered from the same
+        // counter.
+        std::promise<void> gotowy, start, trzyma;
+        std::future<QString> zapis = std::async(std::launch::async, [&, k, przeczytany]() -> QString {
+            k7::db::Connection c(serwer->baza("Kalvento7.fdb"), "SYSDBA", serwer->haslo());
+            try {
+                c.open();
+                c.setLockTimeout(10);
+                gotowy.set_value();
+                start.get_future().wait();
+                if (k == StrzalkaPierwsza)
+                    std::this_thread::sleep_for(
+                        std::chrono::milliseconds(QRandomGenerator::global()->bounded(0, 15)));
+                NumeracjaZapisu n;
+                n.idNumeracji = 1;
+                n.licznik = QStringLiteral("AKTUALNY_NUMER");
+                n.wzor = wzor;
+                n.data = dzis;
+                n.widziany = przeczytany;
+                bool zatrzymany = false;
+                n.sprawdz = [&](RepozytoriumDokumentow&) {
+                    // Once, though a retried transaction runs its checks again.
+                    if (k != ZapisTrzymaWiersz || std::exchange(zatrzymany, true))
+                        return;
+                    trzyma.set_value();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                };
+                RepozytoriumDokumentow(c).ZapiszNumerowany(faktura(numer_faktury(przeczytany, dzis, wzor)),
+                                                           n);
+                return QString();
+            } catch (const std::exception& e) {
+                return QString::fromUtf8(e.what());
+            }
+        });
+        ASSERT_EQ(gotowy.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+        boxes->clear();
+        start.set_value();
+        if (k == ZapisTrzymaWiersz)
+            ASSERT_EQ(trzyma.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+        else if (k == ZapisPrzedStrzalka)
+            zapis.wait();
+        QTest::mouseClick(w.SpeedButton58, Qt::LeftButton);
+        EXPECT_EQ(zapis.get(), QString()) << "the save stands";
+
+        const int teraz = licznik();
+        EXPECT_GE(teraz, poprzedni) << "the counter went back";
+        const NajwyzszyNumer najwyzszy =
+            NajwyzszyZapisanyNumer(*inny, QStringLiteral("AKTUALNY_NUMER"), wzor, dzis);
+        EXPECT_GT(teraz, najwyzszy.licznik)
+            << "the counter would give " << najwyzszy.numer.toStdString() << " again";
+        EXPECT_EQ(val("SELECT COUNT(*) FROM FAKTURY").toInt(), runda + 1);
+        const QString odmowa =
+            QStringLiteral("Licznik numeracji został w tym czasie zmieniony na innym stanowisku "
+                           "(było %1, jest %2), więc nie został zmieniony. Pokazany jest numer "
+                           "z zapisanego licznika.")
+                .arg(przeczytany)
+                .arg(przeczytany + 1);
+        if (boxes->texts().contains(odmowa)) {
+            ++odmowy;
+            EXPECT_EQ(boxes->texts().size(), 1) << boxes->texts().join('|').toStdString();
+            EXPECT_EQ(teraz, przeczytany + 1) << "only the save raised it";
+            EXPECT_EQ(w.ED_NrFaktury->text(), numer_faktury(teraz, dzis, wzor))
+                << "the editor shows what is stored";
+        } else {
+            // Stepped over the value shown, then the save renumbered past it: both moved the counter.
+            ++zrobione;
+            EXPECT_EQ(k, StrzalkaPierwsza) << boxes->texts().join('|').toStdString();
+            EXPECT_EQ(teraz, przeczytany + 2);
+            for (const QString& t : boxes->texts())
+                EXPECT_TRUE(t.startsWith(QStringLiteral("Numer ") +
+                                         numer_faktury(przeczytany + 1, dzis, wzor) +
+                                         QStringLiteral(" jest już zajęty")))
+                    << t.toStdString();
+        }
+        poprzedni = teraz;
+        if (HasFailure())
+            break;
+    }
+    // Both outcomes were met: the race was run, not decided by its setup.
+    EXPECT_GT(zrobione, 0);
+    EXPECT_GE(odmowy, 2 * Rundy);
+    std::printf("editor's arrow against a save: %d stepped / %d refused\n", zrobione, odmowy);
 }
 
 } // namespace
