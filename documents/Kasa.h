@@ -72,10 +72,17 @@ protected:
 private:
     void Buduj();
     void Zapisz();
+    // The invoice the dialog was prepared for is still stored under its number (its identity) and the
+    // register's row stands on it; otherwise false, told in a box.
+    bool FakturaDoWydruku();
     TForm_MainFaktury& m_okno;
     TQR_KP& m_wydruk;
     // The numbering scheme whose NR_KP the proposal came from and a new KP raises.
     QString m_idNumeracji;
+    // The proposed number: the counter it was built from, the pattern and the day.
+    int m_widziany = -1;
+    QString m_wzor;
+    QDate m_dataNumeru;
     WskazanaFaktura m_faktura; // the invoice as read when the dialog was prepared
     bool m_zapisany = false; // the receipt was stored: a further "Zapisz" stores nothing
     PracaNiezapisana m_praca{*this};

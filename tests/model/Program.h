@@ -685,7 +685,11 @@ public:
                     QStringLiteral("%1/03/2024/KP").arg(QString::fromStdString(a.nowy.substr(2)));
                 const std::string na = a.co == Co::WplataPrzenies ? a.inna : a.cel;
                 wejscia::WydrukKP w;
-                if (!wejscia::ZapiszKP(*m_okno, m_boxes, nr, numer(na), a.kwota / 100.0, data(a.dzien), &w))
+                const bool zapisana =
+                    wejscia::ZapiszKP(*m_okno, m_boxes, nr, numer(na), a.kwota / 100.0, data(a.dzien), &w);
+                if (!przyjeta)
+                    return odmowaZapisu(przyjeta, zapisana, "a receipt of another invoice replaced");
+                if (!zapisana)
                     return "the receipt was not stored: " + skrzynki();
                 nadajNumer(a.nowy, nr);
                 // Its printout: its number, the invoice it pays (number and issue day), the amount.
