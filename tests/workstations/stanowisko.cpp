@@ -24,7 +24,8 @@
 //                  wydanie NR    open the goods issue of invoice NR; RESULT the rows "lp:x" or "lp:-"
 //                  odznacz LP    untick line LP in the open goods issue
 //                  drukuj        print the open goods issue (original and copy), which marks its lines;
-//                                each print is shown before the answer as "wydruk: TITLE | Towar N, ..."
+//                                each print is shown before the answer as "wydruk: TITLE | Towar N, ...";
+//                                RESULT "zamkniete", or "otwarte" when refused (the dialog stays open)
 //                  wezwanie NR   open the payment demand of invoice NR with interest at 10 %; RESULT what
 //                                is due as the dialog shows it
 //                  drukujwezwanie  print the open demand; RESULT "wydrukowane" or "odmowa"; the print is
@@ -438,10 +439,11 @@ private:
         }
         if (co == QLatin1String("drukuj")) {
             m_wydanie->btnDrukuj->click();
-            const QString r =
-                m_wydanie->isVisible() ? QStringLiteral("otwarte") : QStringLiteral("zamkniete");
+            // A refused issue keeps its dialog, as the person sees it, for another print.
+            if (m_wydanie->isVisible())
+                return QStringLiteral("otwarte");
             m_wydanie.reset();
-            return r;
+            return QStringLiteral("zamkniete");
         }
         if (co == QLatin1String("wezwanie") || co == QLatin1String("kp")) {
             // As the list does: the invoice chosen there is the row the dialogs read.

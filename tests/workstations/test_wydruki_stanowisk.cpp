@@ -12,6 +12,7 @@
 #include "data/PoleceniaDokumentow.h"
 #include "data/RepozytoriumDokumentow.h"
 #include "data/TabelaStawek.h"
+#include "data/ZapisWTransakcji.h"
 #include "documents/Odsetki.h"
 
 #include <QRegularExpression>
@@ -110,8 +111,8 @@ const QList<std::pair<QString, int>> TrzyTowary{{"Towar 1", 1}, {"Towar 2", 2}, 
 // Desk A issues the goods of an invoice whose lines the other desk saves changed (line 1 renamed) or cut
 // (line 2 removed, line 3 moving up): before the dialog reads them, between its reading and its print, or
 // at the moment of its print. Whatever printed is exactly what is marked: the goods named on the page are
-// the lines marked issued, as stored when they were marked; a print refused prints and marks nothing, and
-// the dialog then prints the lines that stand as read.
+// the lines marked issued, as stored; a print refused prints and marks nothing, and the dialog then prints
+// the lines that stand as read. At once, either the issue or the save wins, never both.
 TEST_F(Wydruki, TheGoodsIssueMarksExactlyTheLinesItPrintsWhileASaveChangesThem)
 {
     int odmowy = 0, naraz[2] = {0, 0};
@@ -133,11 +134,22 @@ TEST_F(Wydruki, TheGoodsIssueMarksExactlyTheLinesItPrintsWhileASaveChangesThem)
             EXPECT_EQ(polecenie(*pa, "wydanie " + nr).wynik.toStdString(),
                       k == Kolejnosc::Przed && usun ? "1:x,2:x" : "1:x,2:x,3:x");
             Odpowiedz druk;
+            // At once, one of the two wins: a save never takes the quantities below what was issued, and
+            // an issue never marks lines a save changed.
+            QString odmowaZapisu;
             if (k == Kolejnosc::Naraz) {
                 wyslij(*pa, QStringLiteral("drukuj"));
-                zapiszPonownie(po);
+                try {
+                    zapiszPonownie(po);
+                } catch (const OdmowaZapisu& o) {
+                    odmowaZapisu = o.tekst;
+                }
                 druk = odbierz(*pa, ++odpowiedzi[pa.get()]);
                 ++naraz[druk.wynik == "zamkniete"];
+                EXPECT_NE(druk.wynik == "zamkniete", odmowaZapisu.isEmpty()) << odmowaZapisu.toStdString();
+                if (!odmowaZapisu.isEmpty()) {
+                    EXPECT_TRUE(odmowaZapisu.contains(QStringLiteral("a wydano"))) << odmowaZapisu.toStdString();
+                }
             } else {
                 if (k == Kolejnosc::Pomiedzy)
                     zapiszPonownie(po);
@@ -165,13 +177,10 @@ TEST_F(Wydruki, TheGoodsIssueMarksExactlyTheLinesItPrintsWhileASaveChangesThem)
                                     "NR_FAKTURY = :NR AND WYDANO = 1 ORDER BY LP)",
                                     {{"NR", nr}})
                         .toString();
+                EXPECT_EQ(towary.toStdString(), wydane.toStdString());
+                EXPECT_FALSE(towary.isEmpty());
                 if (k == Kolejnosc::Naraz) {
-                    // Marked before the save went over the lines: the page lists them as they were read.
-                    // (What a save does to lines issued is the save's own rule.)
                     EXPECT_EQ(towary.toStdString(), "Towar 1, Towar 2, Towar 3");
-                } else {
-                    EXPECT_EQ(towary.toStdString(), wydane.toStdString());
-                    EXPECT_FALSE(towary.isEmpty());
                 }
                 EXPECT_TRUE(druk.bledy.isEmpty()) << druk.bledy.join('|').toStdString();
             } else {
