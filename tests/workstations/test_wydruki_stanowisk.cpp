@@ -148,7 +148,8 @@ TEST_F(Wydruki, TheGoodsIssueMarksExactlyTheLinesItPrintsWhileASaveChangesThem)
                 ++naraz[druk.wynik == "zamkniete"];
                 EXPECT_NE(druk.wynik == "zamkniete", odmowaZapisu.isEmpty()) << odmowaZapisu.toStdString();
                 if (!odmowaZapisu.isEmpty()) {
-                    EXPECT_TRUE(odmowaZapisu.contains(QStringLiteral("a wydano"))) << odmowaZapisu.toStdString();
+                    EXPECT_TRUE(odmowaZapisu.contains(QStringLiteral("a wydano")))
+                        << odmowaZapisu.toStdString();
                 }
             } else {
                 if (k == Kolejnosc::Pomiedzy)
