@@ -79,13 +79,14 @@ QString TekstCudzejWplaty(const QString& kp, const QString& jej, const QString& 
 
 } // namespace
 
-QString FakturaWplatyKP(k7::db::Connection& db, const QString& kp, std::optional<qint64>* tozsamosc)
+std::optional<QString> FakturaWplatyKP(k7::db::Connection& db, const QString& kp,
+                                       std::optional<qint64>* tozsamosc)
 {
     const std::optional<QVariantList> r =
         WierszZapytania(db, QStringLiteral("SELECT FAKTURA, ID_DOKUMENTU FROM KP WHERE ID = ?"), {kp}, 2);
     if (tozsamosc)
         *tozsamosc = r ? Tozsamosc((*r)[1]) : std::nullopt;
-    return r ? (*r)[0].toString().trimmed() : QString();
+    return r ? std::optional<QString>((*r)[0].toString().trimmed()) : std::nullopt;
 }
 
 ZapisanaWplataKP ZapiszWplateKP(k7::db::Connection& db, const WplataKP& w, bool zastap)
@@ -123,10 +124,10 @@ ZapisanaWplataKP ZapiszWplateKP(k7::db::Connection& db, const WplataKP& w, bool 
                 if (trzymany <= 0)
                     throw OdmowaZapisu(
                         QStringLiteral(
-                            "Dowód wpłaty KP %1 został w międzyczasie usunięty lub zastąpiony innym "
-                            "na innym stanowisku.\nNie zapisano: %2.")
+                            "Dowód wpłaty KP %1 został w międzyczasie usunięty albo zapisany od nowa na "
+                            "innym stanowisku.\nNie zapisano: %2.")
                             .arg(numer, co));
-                if (const QString jej = FakturaWplatyKP(db, numer); jej != faktura)
+                if (const QString jej = FakturaWplatyKP(db, numer).value_or(QString()); jej != faktura)
                     throw OdmowaZapisu(TekstCudzejWplaty(numer, jej, faktura));
                 db.execSql(
                     QStringLiteral(
@@ -137,14 +138,14 @@ ZapisanaWplataKP ZapiszWplateKP(k7::db::Connection& db, const WplataKP& w, bool 
                      {QStringLiteral("DATA"), w.data}});
             } else {
                 int uzyty = propozycja ? w.widziany : -1; // the counter the number stored was built from
-                if (WierszZapytania(db, QStringLiteral("SELECT 1 FROM KP WHERE ID = ?"), {numer}, 1)) {
+                if (const std::optional<QString> jej = FakturaWplatyKP(db, numer)) {
                     // Stored meanwhile on another desk: a number typed by hand is refused naming whose it
                     // is; the proposal moves on to the first free number from the counter as it stands.
                     if (!propozycja || z.licznik < 0)
                         throw OdmowaZapisu(
                             QStringLiteral("Dowód wpłaty KP %1 zapisano w międzyczasie na innym "
                                            "stanowisku jako wpłatę do faktury %2.\nNie zapisano: %3.")
-                                .arg(numer, FakturaWplatyKP(db, numer), co));
+                                .arg(numer, *jej, co));
                     uzyty = WolnyLicznik(db, QStringLiteral("NR_KP"), std::max(z.licznik, 1), w.dataNumeru,
                                          w.wzor, sufiks);
                     wynik.numerKolizji = numer;

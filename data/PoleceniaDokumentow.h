@@ -67,10 +67,10 @@ struct ZapisanaWplataKP
     QString numerKolizji; // the proposal another desk took meanwhile; empty when stored as proposed
 };
 
-// The invoice the stored receipt `kp` pays (trimmed), empty when there is no such receipt; its identity
-// into `tozsamosc` when given.
-QString FakturaWplatyKP(k7::db::Connection& db, const QString& kp,
-                        std::optional<qint64>* tozsamosc = nullptr);
+// The invoice the stored receipt `kp` pays (trimmed), none when there is no such receipt; its identity into
+// `tozsamosc` when given.
+std::optional<QString> FakturaWplatyKP(k7::db::Connection& db, const QString& kp,
+                                       std::optional<qint64>* tozsamosc = nullptr);
 
 // Stores a new receipt, or replaces the stored one of that number (zastap), with the counter of a new one
 // and the chain of the invoice it pays, in one transaction under the numbering row, the invoice's row named

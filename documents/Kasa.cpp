@@ -311,6 +311,29 @@ void TDlg_Kasa::Edit2Exit()
     Edit2->setText(dwaMiejsca(kwota.toDouble()));
 }
 
+std::optional<QString> TDlg_Kasa::ZapisanaPodNumerem(std::optional<qint64>* tozsamosc) const
+{
+    const QString numer = ED_Numer->text();
+    if (m_widziany >= 0 && numer == numer_faktury(m_widziany, m_dataNumeru, m_wzor) + QStringLiteral("/KP"))
+        return std::nullopt;
+    return FakturaWplatyKP(*m_okno.Engine->DB, numer, tozsamosc);
+}
+
+k7::Currency TDlg_Kasa::Przyjeto() const
+{
+    k7::Currency doZaplaty, wplata;
+    const QString tekst = ED_Wplata->text().isEmpty() ? QStringLiteral("0") : ED_Wplata->text();
+    if (!czytajKwote(tekst, wplata))
+        return {};
+    // A stored receipt saved again states the amount as typed: what is due already counts it.
+    if (ZapisanaPodNumerem())
+        return wplata;
+    // Without a readable amount due the whole amount counts, as the change then shows nothing.
+    if (!czytajKwote(ED_Wartosc->text(), doZaplaty))
+        return wplata;
+    return wplata - PoliczWplate(doZaplaty, wplata).reszta;
+}
+
 void TDlg_Kasa::btnZapiszClick()
 {
     if (m_zapisany) {
@@ -354,16 +377,29 @@ void TDlg_Kasa::Zapisz()
 
     // A stored receipt of this number: this invoice's is replaced after the question, another invoice's
     // never from here. The proposal itself, taken meanwhile on another desk, moves on to a free number.
-    const QString proponowany = numer_faktury(m_widziany, m_dataNumeru, m_wzor) + QStringLiteral("/KP");
-    const QString czyja = FakturaWplatyKP(db, numer, &w.tozsamoscKP);
-    const bool istnieje = !czyja.isEmpty() && !(m_widziany >= 0 && numer == proponowany);
-    if (istnieje && czyja != faktura.trimmed()) {
+    const std::optional<QString> czyja = ZapisanaPodNumerem(&w.tozsamoscKP);
+    const bool istnieje = czyja.has_value();
+    if (istnieje && *czyja != faktura.trimmed()) {
         k7::messageBox(QStringLiteral("Uwaga"),
                        QStringLiteral("Dowód wpłaty KP %1 jest wpłatą do faktury %2, nie do faktury %3.\nNie "
                                       "zastąpiono go: wpłatę do faktury %3 zapisz pod innym numerem.")
-                           .arg(numer, czyja, faktura.trimmed()),
+                           .arg(numer, *czyja, faktura.trimmed()),
                        k7::MessageIcon::Warning, k7::MessageButton::Ok);
         return;
+    }
+    // A new receipt states what the till keeps for the invoice: the change handed back to the client
+    // ("Reszta dla klienta") is not money received, and never told again as money to return.
+    if (!istnieje) {
+        w.kwota = Przyjeto().toDouble();
+        if (w.kwota < 0.005 && kwota >= 0.005) {
+            k7::messageBox(
+                QStringLiteral("Uwaga"),
+                QStringLiteral("Na fakturze %1 nie pozostało nic do zapłaty: cała wpłacana kwota jest "
+                               "resztą dla klienta.\nNie zapisano dowodu wpłaty KP %2.")
+                    .arg(faktura.trimmed(), numer),
+                k7::MessageIcon::Warning, k7::MessageButton::Ok);
+            return;
+        }
     }
     if (istnieje &&
         k7::messageBox(QStringLiteral("Pytanie"),
@@ -393,6 +429,7 @@ void TDlg_Kasa::Zapisz()
             k7::MessageIcon::Warning, k7::MessageButton::Ok);
     }
     m_zapisany = true;
+    m_kwotaZapisana = w.kwota;
     m_praca.zapamietaj();
     m_okno.SetStatusPanel(2, QStringLiteral("Zapisano: KP nr %1").arg(zapisana.numer));
     // A list that cannot be read again now leaves the receipt stored: the dialog closes all the same, so
@@ -456,10 +493,11 @@ void TDlg_Kasa::btnPodgladClick()
     // The receipt states the invoice the dialog was prepared for, or does not go out.
     if (!FakturaDoWydruku())
         return;
+    // The sheet states what the receipt keeps for the invoice, as it is stored: the change is not on it.
     m_wydruk.WczytajWplate(ED_Numer->text(),
                            wydruk::DataWydruku(CB_DataWyst->date()) + QStringLiteral(", ") +
                                ED_MiejsceWyst->text(),
-                           ED_Wplata->text(), *m_okno.Engine);
+                           dwaMiejsca(m_zapisany ? m_kwotaZapisana : Przyjeto().toDouble()), *m_okno.Engine);
     druk::Podglad(m_wydruk.QuickRep1, &m_okno);
 }
 

@@ -319,11 +319,31 @@ TEST_F(Kasa, ChangeWhileTypingAndAfterLeavingTheBox)
               QStringLiteral("Pole numer KP oraz Klient wpłaca nie mogą być puste!"));
     EXPECT_EQ(val("SELECT COUNT(*) FROM KP").toInt(), 0);
 
-    // 200 handed over for 150: the amount handed over is stored and the invoice is settled.
+    // 200 handed over for 150, 50 handed back: the receipt keeps 150, the invoice is settled, and the pane
+    // tells nothing to return (the change went back at the till).
     wplac(*d, QStringLiteral("200"));
     d->btnZapisz->click();
-    EXPECT_DOUBLE_EQ(val("SELECT KWOTA FROM KP").toDouble(), 200);
+    EXPECT_DOUBLE_EQ(val("SELECT KWOTA FROM KP").toDouble(), 150);
     EXPECT_EQ(zaplacona(), 0);
+    odswiez();
+    wybierz("1/06/2024");
+    TTabFaktury& lista = Zakladka<TTabFaktury>(*okno);
+    EXPECT_EQ(lista.edtWplacono->text(), QStringLiteral("150"));
+    EXPECT_TRUE(lista.edtDoZwrotu->isHidden()) << lista.edtDoZwrotu->text().toStdString();
+
+    // Nothing due: all of it would be change, so no receipt is stored.
+    boxes->clear();
+    d = otworz();
+    ASSERT_EQ(d->ED_Wartosc->text(), QStringLiteral("0"));
+    wplac(*d, QStringLiteral("30"));
+    d->btnZapisz->click();
+    ASSERT_EQ(boxes->texts().size(), 1);
+    EXPECT_EQ(
+        boxes->texts()[0],
+        QStringLiteral("Na fakturze 1/06/2024 nie pozostało nic do zapłaty: cała wpłacana kwota jest resztą "
+                       "dla klienta.\nNie zapisano dowodu wpłaty KP %1.")
+            .arg(d->ED_Numer->text()));
+    EXPECT_EQ(val("SELECT COUNT(*) FROM KP").toInt(), 1);
 }
 
 // The receipt's date typed key by key, the box entered by Tab or by a click at its start, then saved (the

@@ -697,10 +697,15 @@ public:
                 const QString zaCo =
                     QStringLiteral("Faktura VAT %1 z %2")
                         .arg(numer(na), data(f ? f->dzien : 0).toString(QStringLiteral("dd.MM.yyyy")));
-                if (w.numer != nr || w.zaCo != zaCo || kwota(w.kwota) != a.kwota)
+                // It states what the receipt keeps, without the change.
+                Grosze zachowana = a.kwota;
+                for (const Wplata& x : s.wplaty)
+                    if (x.id == a.nowy && !x.usunieta)
+                        zachowana = x.kwota;
+                if (w.numer != nr || w.zaCo != zaCo || kwota(w.kwota) != zachowana)
                     return "printout of " + a.nowy + ": \"" + w.numer.toStdString() + "\" \"" +
                            w.zaCo.toStdString() + "\" \"" + w.kwota.toStdString() + "\", model \"" +
-                           nr.toStdString() + "\" \"" + zaCo.toStdString() + "\" " + kwotaTekst(a.kwota);
+                           nr.toStdString() + "\" \"" + zaCo.toStdString() + "\" " + kwotaTekst(zachowana);
                 return {};
             }
             case Co::UsunWplate:

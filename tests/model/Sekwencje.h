@@ -320,7 +320,15 @@ inline bool zastosuj(Stan& s, const Akcja& a)
     case Co::Odznacz:
         s.zaplaconaRecznie(a.cel, false);
         return true;
-    case Co::Wplata:
+    case Co::Wplata: {
+        // A new receipt keeps what is due on the pane; the rest is change handed back at the till. Where
+        // nothing is due all of it is change, and the receipt is refused.
+        const Grosze nalezne = s.naleznosc(a.cel);
+        if (nalezne <= 0)
+            return false;
+        s.zapiszWplate({a.nowy, a.cel, std::min(a.kwota, nalezne), false});
+        return true;
+    }
     case Co::WplataZastap:
         s.zapiszWplate({a.nowy, a.cel, a.kwota, false});
         return true;
