@@ -66,6 +66,8 @@ int WolnyLicznik(k7::db::Connection& db, const QString& kolumna, int licznik, co
         wskazany = SqlNumeruWskazanegoDla(db);
     } else if (kolumna.compare(QLatin1String("NR_ZAK"), Qt::CaseInsensitive) == 0) {
         sql = QStringLiteral("SELECT COUNT(*) FROM ZAKUPOWE WHERE NR_FAKTURY = :NR");
+    } else if (kolumna.compare(QLatin1String("NR_KP"), Qt::CaseInsensitive) == 0) {
+        sql = QStringLiteral("SELECT COUNT(*) FROM KP WHERE ID = :NR");
     } else if (kolumna.compare(QLatin1String("NRFAKTURYKOR"), Qt::CaseInsensitive) == 0) {
         sql = QStringLiteral("SELECT COUNT(*) FROM FAKTURY_KORYG WHERE NR_F_KORYG = :NR");
     }

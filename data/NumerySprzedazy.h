@@ -15,7 +15,7 @@ class Connection;
 // document carries, so that a proposed number never repeats one in use: for the counters of sales
 // documents, no sales document of any family (invoice, advance, pro forma, export); for NR_ZAK, no
 // purchase invoice. A pattern without a counter token, an unknown column or a failed look-up gives
-// `licznik`. NRFAKTURYKOR: no corrective invoice carries it.
+// `licznik`. NRFAKTURYKOR: no corrective invoice carries it; NR_KP: no cash receipt.
 int WolnyLicznik(k7::db::Connection& db, const QString& kolumna, int licznik, const QDate& data,
                  const QString& wzor, const QString& sufiks);
 int WolnyLicznik(TForm_Engine_FireBird& engine, const QString& kolumna, int licznik, const QDate& data,

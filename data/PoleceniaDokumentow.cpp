@@ -3,6 +3,7 @@
 #include "data/Blokady.h"
 #include "data/Dokument.h"
 #include "data/Numeracja.h"
+#include "data/NumerySprzedazy.h"
 #include "data/OdnowaLancucha.h"
 #include "data/RepozytoriumDokumentow.h"
 #include "data/TabelaStawek.h"
@@ -16,6 +17,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -34,8 +36,9 @@ QString TekstBrakuFaktury(const QString& numer, const QString& co, bool inna)
 void SprawdzWskazanaFakture(k7::db::Connection& db, const Zablokowane& z, const WskazanaFaktura& f,
                             const QString& co)
 {
+    // Named by its identity, the row of another invoice under the number is not held, and not written.
     if (!z.trzyma(Rodzina::Faktura, f.numer))
-        throw OdmowaZapisu(TekstBrakuFaktury(f.numer, co, false));
+        throw OdmowaZapisu(TekstBrakuFaktury(f.numer, co, z.inny(Rodzina::Faktura, f.numer)));
     const std::optional<QVariantList> w = WierszZapytania(
         db,
         QStringLiteral("SELECT DATA_WYST, ID_KONTRAHENTA, ID_DOKUMENTU FROM FAKTURY WHERE NR_FAKTURY = ?"),
@@ -58,58 +61,113 @@ void ZablokujWskazanaFakture(k7::db::Connection& db, const WskazanaFaktura& f, c
     // The rows written to themselves: the engine's lock of a write, waited for no longer than the lock
     // timeout. A deletion running on another desk waits for this transaction, and this one for a deletion
     // already under way, after which the row is gone.
-    const Zablokowane z = Zablokuj(
-        db, {.idNumeracji = idNumeracji, .licznik = licznik, .naglowki = {{Rodzina::Faktura, f.numer}}});
+    const Zablokowane z = Zablokuj(db, {.idNumeracji = idNumeracji,
+                                        .licznik = licznik,
+                                        .naglowki = {{Rodzina::Faktura, f.numer, f.tozsamosc}}});
     SprawdzWskazanaFakture(db, z, f, co);
 }
 
-void ZapiszWplateKP(k7::db::Connection& db, const WplataKP& w, bool zastap)
+namespace {
+
+// Refused: the receipt of that number is another invoice's, and this invoice's dialog never replaces it.
+QString TekstCudzejWplaty(const QString& kp, const QString& jej, const QString& tej)
 {
-    const QString co = QStringLiteral("dowód wpłaty KP %1").arg(w.numer);
-    const QVariantMap wiersz{{QStringLiteral("ID"), w.numer},
-                             {QStringLiteral("FAKTURA"), w.faktura.numer},
-                             {QStringLiteral("KWOTA"), w.kwota},
-                             {QStringLiteral("MIEJSCE"), w.miejsce},
-                             {QStringLiteral("DATA"), w.data}};
+    return QStringLiteral("Dowód wpłaty KP %1 jest wpłatą do faktury %2, nie do faktury %3.\nNie zastąpiono "
+                          "go: wpłatę do faktury %3 zapisz pod innym numerem.")
+        .arg(kp, jej, tej);
+}
+
+} // namespace
+
+std::optional<QString> FakturaWplatyKP(k7::db::Connection& db, const QString& kp,
+                                       std::optional<qint64>* tozsamosc)
+{
+    const std::optional<QVariantList> r =
+        WierszZapytania(db, QStringLiteral("SELECT FAKTURA, ID_DOKUMENTU FROM KP WHERE ID = ?"), {kp}, 2);
+    if (tozsamosc)
+        *tozsamosc = r ? Tozsamosc((*r)[1]) : std::nullopt;
+    return r ? std::optional<QString>((*r)[0].toString().trimmed()) : std::nullopt;
+}
+
+ZapisanaWplataKP ZapiszWplateKP(k7::db::Connection& db, const WplataKP& w, bool zastap)
+{
+    const QString sufiks = QStringLiteral("/KP");
+    // The dialog's proposal, not a number typed by hand: another desk's receipt stored under it moves this
+    // one on, as an editor's new document moves.
+    const bool propozycja =
+        !zastap && w.widziany >= 0 && w.numer == numer_faktury(w.widziany, w.dataNumeru, w.wzor) + sufiks;
+    ZapisanaWplataKP wynik;
     ZapiszWTransakcji(
         db,
         [&] {
-            QString poprzednia;
-            if (zastap)
-                if (const auto r = WierszZapytania(db, QStringLiteral("SELECT FAKTURA FROM KP WHERE ID = ?"),
-                                                   {w.numer}, 1))
-                    poprzednia = (*r)[0].toString().trimmed();
-            // The numbering row of a new receipt's counter, then the invoices' rows, in the one order of
-            // every command: a correction of the invoice saved with its counter meanwhile is waited for,
-            // and two receipts moved between the same two invoices queue instead of deadlocking. The one
-            // paid before only has to be held.
+            wynik = {w.numer, QString()};
+            const QString faktura = w.faktura.numer.trimmed();
+            // The numbering row of a new receipt's counter, then the invoice's row named by its identity, in
+            // the one order of every command: a correction of the invoice saved with its counter meanwhile is
+            // waited for. The receipt's own row is taken last.
             Blokady b{.idNumeracji = zastap || w.idNumeracji.isEmpty() ? QVariant() : QVariant(w.idNumeracji),
                       .licznik = QStringLiteral("NR_KP"),
-                      .naglowki = {{Rodzina::Faktura, w.faktura.numer}}};
-            if (!poprzednia.isEmpty() && poprzednia != w.faktura.numer)
-                b.naglowki.push_back({Rodzina::Faktura, poprzednia});
-            SprawdzWskazanaFakture(db, Zablokuj(db, b), w.faktura, co);
-            if (!zastap) {
+                      .naglowki = {{Rodzina::Faktura, w.faktura.numer, w.faktura.tozsamosc}}};
+            const Zablokowane z = Zablokuj(db, b);
+            QString& numer = wynik.numer;
+            const QString co = QStringLiteral("dowód wpłaty KP %1").arg(numer);
+            SprawdzWskazanaFakture(db, z, w.faktura, co);
+            if (zastap) {
+                // Only the receipt the dialog asked about, still this invoice's.
+                const int trzymany =
+                    w.tozsamoscKP
+                        ? db.execSql(
+                              QStringLiteral("UPDATE KP SET ID = ID WHERE ID = :ID AND ID_DOKUMENTU = :T"),
+                              {{QStringLiteral("ID"), numer}, {QStringLiteral("T"), *w.tozsamoscKP}})
+                        : db.execSql(QStringLiteral("UPDATE KP SET ID = ID WHERE ID = :ID"),
+                                     {{QStringLiteral("ID"), numer}});
+                if (trzymany <= 0)
+                    throw OdmowaZapisu(
+                        QStringLiteral(
+                            "Dowód wpłaty KP %1 został w międzyczasie usunięty albo zapisany od nowa na "
+                            "innym stanowisku.\nNie zapisano: %2.")
+                            .arg(numer, co));
+                if (const QString jej = FakturaWplatyKP(db, numer).value_or(QString()); jej != faktura)
+                    throw OdmowaZapisu(TekstCudzejWplaty(numer, jej, faktura));
                 db.execSql(
                     QStringLiteral(
-                        "UPDATE NUMERACJE SET NR_KP = COALESCE(NR_KP, 1) + 1 WHERE ID_NUMERACJI = :ID"),
-                    {{QStringLiteral("ID"), w.idNumeracji}});
+                        "UPDATE KP SET KWOTA = :KWOTA, MIEJSCE = :MIEJSCE, DATA = :DATA WHERE ID = :ID"),
+                    {{QStringLiteral("ID"), numer},
+                     {QStringLiteral("KWOTA"), w.kwota},
+                     {QStringLiteral("MIEJSCE"), w.miejsce},
+                     {QStringLiteral("DATA"), w.data}});
+            } else {
+                int uzyty = propozycja ? w.widziany : -1; // the counter the number stored was built from
+                if (const std::optional<QString> jej = FakturaWplatyKP(db, numer)) {
+                    // Stored meanwhile on another desk: a number typed by hand is refused naming whose it
+                    // is; the proposal moves on to the first free number from the counter as it stands.
+                    if (!propozycja || z.licznik < 0)
+                        throw OdmowaZapisu(
+                            QStringLiteral("Dowód wpłaty KP %1 zapisano w międzyczasie na innym "
+                                           "stanowisku jako wpłatę do faktury %2.\nNie zapisano: %3.")
+                                .arg(numer, *jej, co));
+                    uzyty = WolnyLicznik(db, QStringLiteral("NR_KP"), std::max(z.licznik, 1), w.dataNumeru,
+                                         w.wzor, sufiks);
+                    wynik.numerKolizji = numer;
+                    numer = numer_faktury(uzyty, w.dataNumeru, w.wzor) + sufiks;
+                }
+                // Counters only go forward: past the number stored when it was the counter's.
+                if (z.licznik >= 0)
+                    db.execSql(QStringLiteral("UPDATE NUMERACJE SET NR_KP = :L WHERE ID_NUMERACJI = :ID"),
+                               {{QStringLiteral("L"), std::max(std::max(z.licznik, 1) + 1, uzyty + 1)},
+                                {QStringLiteral("ID"), w.idNumeracji}});
                 db.execSql(QStringLiteral("INSERT INTO KP (ID, FAKTURA, KWOTA, MIEJSCE, DATA) "
                                           "VALUES (:ID, :FAKTURA, :KWOTA, :MIEJSCE, :DATA)"),
-                           wiersz);
-            } else {
-                db.execSql(
-                    QStringLiteral("UPDATE KP SET FAKTURA = :FAKTURA, KWOTA = :KWOTA, MIEJSCE = :MIEJSCE, "
-                                   "DATA = :DATA WHERE ID = :ID"),
-                    wiersz);
+                           {{QStringLiteral("ID"), numer},
+                            {QStringLiteral("FAKTURA"), w.faktura.numer},
+                            {QStringLiteral("KWOTA"), w.kwota},
+                            {QStringLiteral("MIEJSCE"), w.miejsce},
+                            {QStringLiteral("DATA"), w.data}});
             }
-            // A receipt that leaves nothing due sets the paid flag; the chain's figures follow, for the
-            // document paid now and for one a replaced receipt paid before.
-            if (!poprzednia.isEmpty() && poprzednia != w.faktura.numer)
-                OdnowLancuch(db, poprzednia, ZmianaLancucha::Wplata);
-            OdnowLancuch(db, w.faktura.numer, ZmianaLancucha::Wplata);
+            OdnowLancuch(db, faktura, ZmianaLancucha::Wplata);
         },
         QString(), false, QStringLiteral("KP %1").arg(w.numer));
+    return wynik;
 }
 
 void UsunWplateKP(k7::db::Connection& db, const QString& kp)
@@ -131,7 +189,21 @@ void UsunWplateKP(k7::db::Connection& db, const QString& kp)
         QStringLiteral("KP %1").arg(kp));
 }
 
-QMap<int, QVariant> OznaczWydane(k7::db::Connection& db, const WskazanaFaktura& f, const QList<int>& linie)
+namespace {
+
+QString ListaPozycji(QList<int> lp)
+{
+    std::sort(lp.begin(), lp.end());
+    QStringList t;
+    for (int l : lp)
+        t << QString::number(l);
+    return t.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QMap<int, QVariant> OznaczWydane(k7::db::Connection& db, const WskazanaFaktura& f,
+                                 const QList<LiniaWydania>& linie)
 {
     QMap<int, QVariant> przed;
     ZapiszWTransakcji(
@@ -139,28 +211,48 @@ QMap<int, QVariant> OznaczWydane(k7::db::Connection& db, const WskazanaFaktura& 
         [&] {
             przed.clear();
             ZablokujWskazanaFakture(db, f, QStringLiteral("oznaczenie towarów jako wydanych"));
-            // Read under the invoice's row: another desk's issue of these lines has committed or waits.
-            QList<int> wydane;
+            // Read under the invoice's row: another desk's save or issue of these lines has committed or
+            // waits.
+            QMap<int, QVariantList> zapisane;
             for (const QVariantList& w : WierszeZapytania(
-                     db, QStringLiteral("SELECT LP, WYDANO FROM WYST_POZYCJE WHERE NR_FAKTURY = ?"),
-                     {f.numer}, 2)) {
-                const int lp = w[0].toInt();
-                if (!linie.contains(lp))
+                     db,
+                     QStringLiteral("SELECT LP, WYDANO, NAZWA, ILOSC FROM WYST_POZYCJE WHERE NR_FAKTURY = ?"),
+                     {f.numer}, 4))
+                zapisane.insert(w[0].toInt(), w);
+            // Every line printed must stand as it was read, those printed again included: the page states
+            // the goods that leave, and the marks the same goods.
+            QList<int> zmienione, wydane;
+            for (const LiniaWydania& l : linie) {
+                const auto w = zapisane.constFind(l.lp);
+                if (w == zapisane.cend() || (*w)[2].toString().trimmed() != l.nazwa.trimmed() ||
+                    std::abs((*w)[3].toDouble() - l.ilosc) > 1e-9) {
+                    zmienione << l.lp;
                     continue;
-                if (!w[1].isNull() && w[1].toInt() == 1)
-                    wydane << lp;
-                przed.insert(lp, w[1]);
+                }
+                if (!l.oznacz)
+                    continue;
+                if (!(*w)[1].isNull() && (*w)[1].toInt() == 1)
+                    wydane << l.lp;
+                przed.insert(l.lp, (*w)[1]);
             }
+            if (!zmienione.isEmpty())
+                throw ZmienioneLinieWydania(
+                    (zmienione.size() == 1
+                         ? QStringLiteral(
+                               "Pozycja %1 faktury %2 została zmieniona lub usunięta po otwarciu okna.")
+                         : QStringLiteral(
+                               "Pozycje %1 faktury %2 zostały zmienione lub usunięte po otwarciu okna."))
+                            .arg(ListaPozycji(zmienione), f.numer) +
+                        QStringLiteral("\nNic nie wydrukowano ani nie oznaczono. Okno pokazuje teraz pozycje "
+                                       "zapisanej faktury; zaznacz towary do wydania ponownie."),
+                    zmienione);
             if (!wydane.isEmpty()) {
                 std::sort(wydane.begin(), wydane.end());
-                QStringList lp;
-                for (int l : wydane)
-                    lp << QString::number(l);
                 throw WydaneGdzieIndziej(
                     (wydane.size() == 1
                          ? QStringLiteral("Pozycja %1 faktury %2 została już wydana na innym stanowisku.")
                          : QStringLiteral("Pozycje %1 faktury %2 zostały już wydane na innym stanowisku."))
-                            .arg(lp.join(QStringLiteral(", ")), f.numer) +
+                            .arg(ListaPozycji(wydane), f.numer) +
                         QStringLiteral("\nNic nie wydrukowano ani nie oznaczono. Wydane pozycje zostały "
                                        "odznaczone; pozostałe można wydrukować ponownie."),
                     wydane);

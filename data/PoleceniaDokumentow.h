@@ -52,12 +52,35 @@ struct WplataKP
     QString miejsce;
     QDate data;
     QString idNumeracji; // the numbering whose NR_KP a new receipt raises
+    // A new receipt's number as the dialog proposed it: the counter it was built from (-1: none), the
+    // pattern and the day. Left as proposed, it moves on to the first free number when another desk stored
+    // a receipt under it meanwhile.
+    int widziany = -1;
+    QString wzor;
+    QDate dataNumeru;
+    // The stored receipt replaced, as the dialog read it before asking.
+    std::optional<qint64> tozsamoscKP;
 };
 
+struct ZapisanaWplataKP
+{
+    QString numer;        // as stored
+    QString numerKolizji; // the proposal another desk took meanwhile; empty when stored as proposed
+};
+
+// The invoice the stored receipt `kp` pays (trimmed), none when there is no such receipt; its identity into
+// `tozsamosc` when given.
+std::optional<QString> FakturaWplatyKP(k7::db::Connection& db, const QString& kp,
+                                       std::optional<qint64>* tozsamosc = nullptr);
+
 // Stores a new receipt, or replaces the stored one of that number (zastap), with the counter of a new one
-// and the chains of the invoice it pays now and of the one it paid before, in one transaction. Refusals
-// come as OdmowaZapisu (nothing stored); see ZapiszWTransakcji for waits and conflicts.
-void ZapiszWplateKP(k7::db::Connection& db, const WplataKP& w, bool zastap);
+// and the chain of the invoice it pays, in one transaction under the numbering row, the invoice's row named
+// by its identity and the receipt's row. A receipt replaced must be the one read (w.tozsamoscKP) and this
+// invoice's: another invoice's receipt is never replaced from this invoice's dialog (refused naming that
+// invoice). A new receipt's number taken meanwhile moves on (its proposal) or is refused (typed by hand).
+// The counter of a new receipt goes past the number stored when it was built from it. Refusals come as
+// OdmowaZapisu (nothing stored); see ZapiszWTransakcji for waits and conflicts.
+ZapisanaWplataKP ZapiszWplateKP(k7::db::Connection& db, const WplataKP& w, bool zastap);
 
 // Deletes the receipt `kp` and renews the chain of the invoice it paid, in one transaction.
 void UsunWplateKP(k7::db::Connection& db, const QString& kp);
@@ -70,12 +93,33 @@ struct WydaneGdzieIndziej : OdmowaZapisu
     QList<int> linie; // LP, ascending
 };
 
-// Marks the invoice's lines `linie` (LP) issued, before their packing list is printed, in one transaction
-// under the invoice's row and only while the invoice the dialog read is still stored. A line already
-// marked issued (another desk's issue, committed or waited for) refuses them all as WydaneGdzieIndziej
-// naming the invoice and those lines: of two desks issuing one line, the first marks and prints it, the
-// other is told. Gives each line's WYDANO as it stood before, for CofnijWydane.
-QMap<int, QVariant> OznaczWydane(k7::db::Connection& db, const WskazanaFaktura& f, const QList<int>& linie);
+// A line of the goods issue as its packing list prints it.
+struct LiniaWydania
+{
+    int lp = 0;
+    QString nazwa;
+    double ilosc = 0;
+    bool oznacz = true; // false: issued before the dialog read it, printed again and not marked again
+};
+
+// Lines of the goods issue that a save changed or removed after the dialog read them: refused, nothing
+// marked, for the dialog to read the invoice again.
+struct ZmienioneLinieWydania : OdmowaZapisu
+{
+    ZmienioneLinieWydania(const QString& t, QList<int> l) : OdmowaZapisu(t), linie(std::move(l)) {}
+    QString className() const override { return QStringLiteral("ZmienioneLinieWydania"); }
+    QList<int> linie; // LP, ascending
+};
+
+// Marks the lines `linie` issued (those with `oznacz`), before their packing list is printed, in one
+// transaction under the invoice's row and only while the invoice the dialog read (its identity) is still
+// stored. Every line printed must be stored as the dialog read it (name and quantity), else
+// ZmienioneLinieWydania naming the lines that differ: the lines marked are exactly the lines printed. A
+// line already marked issued (another desk's issue, committed or waited for) refuses them all as
+// WydaneGdzieIndziej naming the invoice and those lines: of two desks issuing one line, the first marks and
+// prints it, the other is told. Gives each marked line's WYDANO as it stood before, for CofnijWydane.
+QMap<int, QVariant> OznaczWydane(k7::db::Connection& db, const WskazanaFaktura& f,
+                                 const QList<LiniaWydania>& linie);
 
 // Gives the lines OznaczWydane marked back what they held before (`przed`), in one transaction, when their
 // packing list did not print; only lines still marked issued, and only while the invoice is stored.

@@ -86,3 +86,20 @@ void SprawdzTozsamosc(k7::db::Connection& db, const QString& numer, std::optiona
     if (teraz && *teraz != *tozsamosc)
         throw OdmowaZapisu(TekstInnejTozsamosci(db, numer, tozsamosc, co));
 }
+
+QString OdmowaWydrukuFaktury(k7::db::Connection& db, const QString& numer, std::optional<qint64> tozsamosc,
+                             const QString& co)
+{
+    const std::optional<QVariantList> w = WierszZapytania(
+        db, QStringLiteral("SELECT ID_DOKUMENTU FROM FAKTURY WHERE NR_FAKTURY = ?"), {numer}, 1);
+    const QString gdzie = UsunietyTutaj(db, tozsamosc) ? QString() : QStringLiteral(" na innym stanowisku");
+    if (!w)
+        return QStringLiteral(
+                   "Faktura %1 już nie istnieje: została w międzyczasie usunięta%2.\nNie wydrukowano: %3.")
+            .arg(numer.trimmed(), gdzie, co);
+    if (tozsamosc && Tozsamosc((*w)[0]) != tozsamosc)
+        return QStringLiteral("Dokument nr %1 został usunięty%2, a jego numer ma teraz inny dokument.\nNie "
+                              "wydrukowano: %3. Zamknij okno i otwórz je ponownie dla właściwego dokumentu.")
+            .arg(numer.trimmed(), gdzie, co);
+    return QString();
+}

@@ -54,3 +54,9 @@ QString TekstInnejTozsamosci(const k7::db::Connection& db, const QString& numer,
 // a refusal naming it later says so instead of naming another desk.
 void ZapamietajUsuniecie(k7::db::Connection& db, std::optional<qint64> tozsamosc);
 bool UsunietyTutaj(const k7::db::Connection& db, std::optional<qint64> tozsamosc);
+
+// Why a printout of the invoice read as (numer, tozsamosc) must not go out: it is gone, or its number holds
+// another document now (named as TekstInnejTozsamosci names it); empty while that invoice is stored. `co`
+// names the printout, e.g. "wezwanie do zapłaty".
+QString OdmowaWydrukuFaktury(k7::db::Connection& db, const QString& numer, std::optional<qint64> tozsamosc,
+                             const QString& co);

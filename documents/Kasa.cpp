@@ -5,6 +5,7 @@
 #include "data/DB_Engine_FireBird.h"
 #include "data/Naleznosc.h"
 #include "data/Numeracja.h"
+#include "data/NumerySprzedazy.h"
 #include "data/OdnowaLancucha.h"
 #include "data/PoleceniaDokumentow.h"
 #include "data/RepozytoriumDokumentow.h"
@@ -227,9 +228,14 @@ void TDlg_Kasa::PrzygotujKP()
         edtNumer->setText(pole(f, "NR_FAKTURY"));
         m_faktura = {pole(f, "NR_FAKTURY"), f.fieldByName(QStringLiteral("DATA_WYST"))->asDate(),
                      pole(f, "ID_KONTRAHENTA"), TozsamoscWiersza(f)};
-        ED_Numer->setText(numer_faktury(n.fieldByName(QStringLiteral("NR_KP"))->asInteger(),
-                                        QDate::currentDate(), pole(n, "FORMAT")) +
-                          QStringLiteral("/KP"));
+        // The first number from the counter that no stored receipt carries, as the editors propose theirs:
+        // a counter lowered by hand never offers a stored receipt's number.
+        m_wzor = pole(n, "FORMAT");
+        m_dataNumeru = QDate::currentDate();
+        m_widziany =
+            WolnyLicznik(*e.DB, QStringLiteral("NR_KP"), n.fieldByName(QStringLiteral("NR_KP"))->asInteger(),
+                         m_dataNumeru, m_wzor, QStringLiteral("/KP"));
+        ED_Numer->setText(numer_faktury(m_widziany, m_dataNumeru, m_wzor) + QStringLiteral("/KP"));
         // 5. What is still due, the receipts taken in so far taken off whatever the list's pane counts.
         const std::optional<Naleznosc> dlug = NaleznoscFaktury(*e.DB, pole(f, "NR_FAKTURY"));
         const double pozostalo = Zaokraglij(dlug ? dlug->pozostalo : 0.0, 2);
@@ -305,6 +311,29 @@ void TDlg_Kasa::Edit2Exit()
     Edit2->setText(dwaMiejsca(kwota.toDouble()));
 }
 
+std::optional<QString> TDlg_Kasa::ZapisanaPodNumerem(std::optional<qint64>* tozsamosc) const
+{
+    const QString numer = ED_Numer->text();
+    if (m_widziany >= 0 && numer == numer_faktury(m_widziany, m_dataNumeru, m_wzor) + QStringLiteral("/KP"))
+        return std::nullopt;
+    return FakturaWplatyKP(*m_okno.Engine->DB, numer, tozsamosc);
+}
+
+k7::Currency TDlg_Kasa::Przyjeto() const
+{
+    k7::Currency doZaplaty, wplata;
+    const QString tekst = ED_Wplata->text().isEmpty() ? QStringLiteral("0") : ED_Wplata->text();
+    if (!czytajKwote(tekst, wplata))
+        return {};
+    // A stored receipt saved again states the amount as typed: what is due already counts it.
+    if (ZapisanaPodNumerem())
+        return wplata;
+    // Without a readable amount due the whole amount counts, as the change then shows nothing.
+    if (!czytajKwote(ED_Wartosc->text(), doZaplaty))
+        return wplata;
+    return wplata - PoliczWplate(doZaplaty, wplata).reszta;
+}
+
 void TDlg_Kasa::btnZapiszClick()
 {
     if (m_zapisany) {
@@ -334,12 +363,44 @@ void TDlg_Kasa::Zapisz()
     if (!k7::readNumber(ED_Wplata, PoleWplaty, kwota))
         return;
 
-    k7::db::Query q(&db);
-    q.setSql(QStringLiteral("SELECT COUNT(*) FROM KP WHERE ID = :ID"));
-    q.paramByName(QStringLiteral("ID"))->setAsString(numer);
-    q.open();
-    const bool istnieje = q.field(0)->asInteger() > 0;
-    q.close();
+    WplataKP w;
+    w.numer = numer;
+    w.faktura = m_faktura;
+    w.faktura.numer = faktura;
+    w.kwota = kwota;
+    w.miejsce = ED_MiejsceWyst->text();
+    w.data = CB_DataWyst->date();
+    w.idNumeracji = m_idNumeracji;
+    w.widziany = m_widziany;
+    w.wzor = m_wzor;
+    w.dataNumeru = m_dataNumeru;
+
+    // A stored receipt of this number: this invoice's is replaced after the question, another invoice's
+    // never from here. The proposal itself, taken meanwhile on another desk, moves on to a free number.
+    const std::optional<QString> czyja = ZapisanaPodNumerem(&w.tozsamoscKP);
+    const bool istnieje = czyja.has_value();
+    if (istnieje && *czyja != faktura.trimmed()) {
+        k7::messageBox(QStringLiteral("Uwaga"),
+                       QStringLiteral("Dowód wpłaty KP %1 jest wpłatą do faktury %2, nie do faktury %3.\nNie "
+                                      "zastąpiono go: wpłatę do faktury %3 zapisz pod innym numerem.")
+                           .arg(numer, *czyja, faktura.trimmed()),
+                       k7::MessageIcon::Warning, k7::MessageButton::Ok);
+        return;
+    }
+    // A new receipt states what the till keeps for the invoice: the change handed back to the client
+    // ("Reszta dla klienta") is not money received, and never told again as money to return.
+    if (!istnieje) {
+        w.kwota = Przyjeto().toDouble();
+        if (w.kwota < 0.005 && kwota >= 0.005) {
+            k7::messageBox(
+                QStringLiteral("Uwaga"),
+                QStringLiteral("Na fakturze %1 nie pozostało nic do zapłaty: cała wpłacana kwota jest "
+                               "resztą dla klienta.\nNie zapisano dowodu wpłaty KP %2.")
+                    .arg(faktura.trimmed(), numer),
+                k7::MessageIcon::Warning, k7::MessageButton::Ok);
+            return;
+        }
+    }
     if (istnieje &&
         k7::messageBox(QStringLiteral("Pytanie"),
                        QStringLiteral("Przelewm KP o podanym numerze już istnieje, czy chcesz zastąpić?"),
@@ -350,24 +411,27 @@ void TDlg_Kasa::Zapisz()
     // The receipt, its counter and the invoice's paid flag: all of it or nothing, and only for the invoice
     // the dialog was opened for, still stored; another desk's save is waited for no longer than the lock
     // timeout, then the dialog keeps what was typed.
-    WplataKP w;
-    w.numer = numer;
-    w.faktura = m_faktura;
-    w.faktura.numer = faktura;
-    w.kwota = kwota;
-    w.miejsce = ED_MiejsceWyst->text();
-    w.data = CB_DataWyst->date();
-    w.idNumeracji = m_idNumeracji;
+    ZapisanaWplataKP zapisana;
     try {
-        ZapiszWplateKP(db, w, istnieje);
+        zapisana = ZapiszWplateKP(db, w, istnieje);
     } catch (const OdmowaZapisu& odmowa) {
         k7::messageBox(QStringLiteral("Uwaga"), odmowa.tekst, k7::MessageIcon::Warning,
                        k7::MessageButton::Ok);
         return;
     }
+    if (!zapisana.numerKolizji.isEmpty()) {
+        ED_Numer->setText(zapisana.numer);
+        k7::messageBox(
+            QStringLiteral("Uwaga"),
+            QStringLiteral("Inne stanowisko zapisało w tej samej chwili dokument o numerze %1. Ten "
+                           "dokument zapisano pod numerem %2.")
+                .arg(zapisana.numerKolizji, zapisana.numer),
+            k7::MessageIcon::Warning, k7::MessageButton::Ok);
+    }
     m_zapisany = true;
+    m_kwotaZapisana = w.kwota;
     m_praca.zapamietaj();
-    m_okno.SetStatusPanel(2, QStringLiteral("Zapisano: KP nr %1").arg(numer));
+    m_okno.SetStatusPanel(2, QStringLiteral("Zapisano: KP nr %1").arg(zapisana.numer));
     // A list that cannot be read again now leaves the receipt stored: the dialog closes all the same, so
     // that the receipt is not saved a second time.
     PoZapisie(this, QStringLiteral("Zapisz()"), [&] {
@@ -384,6 +448,36 @@ void TDlg_Kasa::Zapisz()
     accept();
 }
 
+bool TDlg_Kasa::FakturaDoWydruku()
+{
+    TForm_Engine_FireBird& e = *m_okno.Engine;
+    const QString odmowa = OdmowaWydrukuFaktury(*e.DB, m_faktura.numer, m_faktura.tozsamosc,
+                                                QStringLiteral("dowód wpłaty KP %1").arg(ED_Numer->text()));
+    if (!odmowa.isEmpty()) {
+        k7::messageBox(QStringLiteral("Uwaga"), odmowa, k7::MessageIcon::Warning, k7::MessageButton::Ok);
+        return false;
+    }
+    // The printout reads the invoice's parties from the register's row: it stands on this invoice as stored.
+    k7::db::Table& f = *e.Faktury;
+    const auto naTej = [&] {
+        return f.locate(QStringLiteral("NR_FAKTURY"), m_faktura.numer) &&
+               (!m_faktura.tozsamosc || TozsamoscWiersza(f) == m_faktura.tozsamosc);
+    };
+    if (!naTej()) {
+        f.refresh();
+        if (!naTej()) {
+            k7::messageBox(
+                QStringLiteral("Uwaga"),
+                QStringLiteral("Faktura %1 zmienia się właśnie na innym stanowisku.\nNie wydrukowano: "
+                               "dowód wpłaty KP %2; spróbuj ponownie za chwilę.")
+                    .arg(m_faktura.numer, ED_Numer->text()),
+                k7::MessageIcon::Warning, k7::MessageButton::Ok);
+            return false;
+        }
+    }
+    return true;
+}
+
 void TDlg_Kasa::btnPodgladClick()
 {
     if (!k7::acceptTypedDate(CB_DataWyst))
@@ -396,10 +490,14 @@ void TDlg_Kasa::btnPodgladClick()
     ED_WplataExit();
     if (k7::Currency wplata; !czytajKwote(ED_Wplata->text(), wplata))
         return;
+    // The receipt states the invoice the dialog was prepared for, or does not go out.
+    if (!FakturaDoWydruku())
+        return;
+    // The sheet states what the receipt keeps for the invoice, as it is stored: the change is not on it.
     m_wydruk.WczytajWplate(ED_Numer->text(),
                            wydruk::DataWydruku(CB_DataWyst->date()) + QStringLiteral(", ") +
                                ED_MiejsceWyst->text(),
-                           ED_Wplata->text(), *m_okno.Engine);
+                           dwaMiejsca(m_zapisany ? m_kwotaZapisana : Przyjeto().toDouble()), *m_okno.Engine);
     druk::Podglad(m_wydruk.QuickRep1, &m_okno);
 }
 

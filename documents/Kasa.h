@@ -5,6 +5,7 @@
 // on its second tab the receipt of a payment tied to no invoice, previewed and never stored.
 
 #include "data/PoleceniaDokumentow.h"
+#include "platform/system/Currency.h"
 #include "shell/PracaNiezapisana.h"
 
 #include <QDateEdit>
@@ -72,11 +73,25 @@ protected:
 private:
     void Buduj();
     void Zapisz();
+    // The invoice the dialog was prepared for is still stored under its number (its identity) and the
+    // register's row stands on it; otherwise false, told in a box.
+    bool FakturaDoWydruku();
+    // The invoice of the stored receipt the typed number names (its identity into `tozsamosc`); none when
+    // none does, or when the number is the dialog's own proposal (taken meanwhile, it moves on).
+    std::optional<QString> ZapisanaPodNumerem(std::optional<qint64>* tozsamosc = nullptr) const;
+    // What the till keeps for the invoice of the amount typed: the amount less the change handed back; a
+    // stored receipt saved again keeps the amount as typed.
+    k7::Currency Przyjeto() const;
     TForm_MainFaktury& m_okno;
     TQR_KP& m_wydruk;
     // The numbering scheme whose NR_KP the proposal came from and a new KP raises.
     QString m_idNumeracji;
+    // The proposed number: the counter it was built from, the pattern and the day.
+    int m_widziany = -1;
+    QString m_wzor;
+    QDate m_dataNumeru;
     WskazanaFaktura m_faktura; // the invoice as read when the dialog was prepared
     bool m_zapisany = false; // the receipt was stored: a further "Zapisz" stores nothing
+    double m_kwotaZapisana = 0; // what it stored, which its sheet states
     PracaNiezapisana m_praca{*this};
 };

@@ -4,6 +4,7 @@
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/Naleznosc.h"
+#include "data/TozsamoscDokumentu.h"
 #include "documents/DrukDokumentow.h"
 #include "documents/Odsetki.h"
 #include "documents/WezwanieDruk.h"
@@ -37,6 +38,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -263,13 +266,13 @@ void TDlg_Wezwanie::FormShow()
     k7::db::Query& qf = *e.Q_Faktury;
     DBText1->setText(e.Q_Kontrahenci->isActive() ? nazwa(*e.Q_Kontrahenci) : QString());
     DBText2->setText(e.Q_Sprzedawcy->isActive() ? nazwa(*e.Q_Sprzedawcy) : QString());
+    m_odczyt.reset();
     if (qf.isActive()) {
         DBText3->setText(pole(qf, "NR_FAKTURY"));
-        // Amounts with two decimals, as everywhere else in the program.
-        m_naleznosc.reset();
-        const Naleznosc n = naleznosc();
-        for (auto [tekst, kwota] : {std::pair{DBText4, n.wplacono}, std::pair{DBText5, n.pozostalo}})
-            tekst->setText(k7::floatToStrF(kwota, k7::FloatFormat::Fixed, 15, 2));
+        // One reading of the invoice: what the dialog shows, the interest it works out and what the page
+        // prints are of one document.
+        m_odczyt = CzytajFaktureWezwania(*e.DB, pole(qf, "NR_FAKTURY"));
+        PokazKwoty();
         DataOd->setDate(qf.fieldByName(QStringLiteral("DATA_PL"))->asDate().addDays(1));
     }
     PrzeliczOdsetki();
@@ -316,11 +319,56 @@ void TDlg_Wezwanie::PrzeliczOdsetki()
 
 Naleznosc TDlg_Wezwanie::naleznosc()
 {
-    if (!m_naleznosc) {
-        TForm_Engine_FireBird& e = *m_okno.Engine;
-        m_naleznosc = NaleznoscFaktury(*e.DB, pole(*e.Q_Faktury, "NR_FAKTURY")).value_or(Naleznosc{});
+    return m_odczyt ? m_odczyt->naleznosc : Naleznosc{};
+}
+
+void TDlg_Wezwanie::PokazKwoty()
+{
+    // Amounts with two decimals, as everywhere else in the program.
+    const Naleznosc n = naleznosc();
+    for (auto [tekst, kwota] : {std::pair{DBText4, n.wplacono}, std::pair{DBText5, n.pozostalo}})
+        tekst->setText(k7::floatToStrF(kwota, k7::FloatFormat::Fixed, 15, 2));
+}
+
+std::optional<FakturaWezwania> TDlg_Wezwanie::CzytajPonownie()
+{
+    TForm_Engine_FireBird& e = *m_okno.Engine;
+    const QString numer = m_odczyt->numer;
+    std::optional<FakturaWezwania> teraz = CzytajFaktureWezwania(*e.DB, numer);
+    const auto odmowa = [](const QString& t) {
+        k7::messageBox(QStringLiteral("Uwaga"), t, k7::MessageIcon::Warning, k7::MessageButton::Ok);
+    };
+    if (!teraz || teraz->tozsamosc != m_odczyt->tozsamosc) {
+        const QString t =
+            OdmowaWydrukuFaktury(*e.DB, numer, m_odczyt->tozsamosc, QStringLiteral("wezwanie do zapłaty"));
+        odmowa(!t.isEmpty()
+                   ? t
+                   : QStringLiteral("Faktura %1 zmienia się właśnie na innym stanowisku.\nWezwanie nie "
+                                    "zostało wydrukowane; spróbuj ponownie za chwilę.")
+                         .arg(numer));
+        return std::nullopt;
     }
-    return *m_naleznosc;
+    const auto rozne = [](double a, double b) { return std::abs(a - b) >= 0.005; };
+    const FakturaWezwania& byla = *m_odczyt;
+    if (rozne(teraz->netto, byla.netto) || rozne(teraz->brutto, byla.brutto) ||
+        rozne(teraz->naleznosc.wplacono, byla.naleznosc.wplacono) ||
+        rozne(teraz->naleznosc.pozostalo, byla.naleznosc.pozostalo) ||
+        teraz->dataPlatnosci != byla.dataPlatnosci || teraz->waluta != byla.waluta) {
+        // The same invoice with other figures (a receipt, a correction, a save meanwhile): shown, with the
+        // interest on them, for the user to check before the demand goes out.
+        if (DataOd->date() == byla.dataPlatnosci.addDays(1))
+            DataOd->setDate(teraz->dataPlatnosci.addDays(1));
+        m_odczyt = teraz;
+        PokazKwoty();
+        PrzeliczOdsetki();
+        odmowa(QStringLiteral(
+                   "Faktura %1 została zmieniona po otwarciu okna.\nWezwanie nie zostało wydrukowane. "
+                   "Okno pokazuje teraz kwoty zapisanej faktury; sprawdź je i wydrukuj wezwanie "
+                   "ponownie.")
+                   .arg(numer));
+        return std::nullopt;
+    }
+    return teraz;
 }
 
 void TDlg_Wezwanie::ED_OdsetkiChange()
@@ -352,8 +400,16 @@ void TDlg_Wezwanie::Wyjscie(int tryb)
         r.OdsetkiDo.setCaption(wydruk::DataWydruku(DataDo->date()));
         r.LiczbaDni.setCaption(QStringLiteral("(") + ED_IleDni->text() + QStringLiteral(" dni)"));
     }
+    // The one-invoice form prints the invoice read again now, still the one the dialog shows.
+    std::optional<FakturaWezwania> jedna;
+    if (!trybListy() && m_odczyt) {
+        jedna = CzytajPonownie();
+        if (!jedna)
+            return;
+    }
     if (!r.Wczytaj(checkLiczyc->isChecked(), stawkaTekst, chbOstateczneWezwanie->isChecked(), DataDo->date(),
-                   DataPlatnosci->date(), Memo1->toPlainText().split(QLatin1Char('\n'))))
+                   DataPlatnosci->date(), Memo1->toPlainText().split(QLatin1Char('\n')),
+                   jedna ? &*jedna : nullptr))
         return;
     try {
         if (tryb == 0) {

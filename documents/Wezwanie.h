@@ -5,6 +5,7 @@
 // invoices of one contractor; preview, print on the "Druk" printer or on the "Druk PDF" one.
 
 #include "data/Naleznosc.h"
+#include "documents/WezwanieDruk.h"
 
 #include "shell/PracaNiezapisana.h"
 
@@ -83,11 +84,16 @@ private:
     // 0 preview, 1 "Druk", 2 "Druk PDF".
     void Wyjscie(int tryb);
     bool trybListy() const;
-    // What is still due on the current invoice, read once per showing.
+    // What is still due on the current invoice, as the dialog read it.
     Naleznosc naleznosc();
+    void PokazKwoty();
+    // The invoice read again for an output of the one-invoice form: the document read when the dialog was
+    // shown, with the figures it shows. Otherwise none, and a box says why nothing goes out; figures changed
+    // meanwhile are shown, with their interest, for the user to check.
+    std::optional<FakturaWezwania> CzytajPonownie();
 
     TForm_MainFaktury& m_okno;
     std::unique_ptr<TQR_Wezwanie> m_raport;
-    std::optional<Naleznosc> m_naleznosc;
+    std::optional<FakturaWezwania> m_odczyt; // the invoice as the dialog read it when it was shown
     PracaNiezapisana m_praca{*this};
 };

@@ -3,6 +3,8 @@
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/Naleznosc.h"
+#include "data/TozsamoscDokumentu.h"
+#include "data/ZapytanieSql.h"
 #include "documents/DrukDokumentow.h"
 #include "documents/Odsetki.h"
 #include "platform/dataset/Field.h"
@@ -47,6 +49,36 @@ SumaWezwania PoliczWezwanie(const QList<WierszWezwania>& wiersze, bool zOdsetkam
         }
     }
     return s;
+}
+
+std::optional<FakturaWezwania> CzytajFaktureWezwania(k7::db::Connection& db, const QString& numer)
+{
+    const QString naglowek = QStringLiteral("SELECT ID_DOKUMENTU, DATA_WYST, DATA_PL, NETTO, BRUTTO, WALUTA, "
+                                            "MIEJSCE_WYST FROM FAKTURY WHERE NR_FAKTURY = ?");
+    // A document deleted and another issued under its number between the reads is read again: its
+    // identity tells, whatever its figures.
+    for (int proba = 0; proba < 5; ++proba) {
+        const std::optional<QVariantList> w = WierszZapytania(db, naglowek, {numer}, 7);
+        if (!w)
+            return std::nullopt;
+        FakturaWezwania f;
+        f.numer = numer;
+        f.tozsamosc = Tozsamosc((*w)[0]);
+        f.dataWystawienia = (*w)[1].toDate();
+        f.dataPlatnosci = (*w)[2].toDate();
+        f.netto = (*w)[3].toDouble();
+        f.brutto = (*w)[4].toDouble();
+        f.waluta = (*w)[5].toString();
+        f.miejsce = (*w)[6].toString();
+        f.naleznosc = NaleznoscFaktury(db, numer).value_or(Naleznosc{});
+        const std::optional<QVariantList> po = WierszZapytania(
+            db, QStringLiteral("SELECT ID_DOKUMENTU FROM FAKTURY WHERE NR_FAKTURY = ?"), {numer}, 1);
+        if (!po)
+            return std::nullopt;
+        if (Tozsamosc((*po)[0]) == f.tozsamosc)
+            return f;
+    }
+    return std::nullopt;
 }
 
 TQR_Wezwanie::TQR_Wezwanie(TForm_MainFaktury& okno) : m_okno(okno)
@@ -219,7 +251,7 @@ void TQR_Wezwanie::QRSubDetail1BeforePrint()
 }
 
 bool TQR_Wezwanie::Wczytaj(bool odsetki, const QString& stawka, bool ostateczne, const QDate& dataDo,
-                           const QDate& termin, const QStringList& stopka)
+                           const QDate& termin, const QStringList& stopka, const FakturaWezwania* jedna)
 {
     try {
         TForm_Engine_FireBird& e = *m_okno.Engine;
@@ -229,7 +261,7 @@ bool TQR_Wezwanie::Wczytaj(bool odsetki, const QString& stawka, bool ostateczne,
         auto tekst = [](k7::db::DataSet& ds, const char* pole) {
             return ds.fieldByName(QLatin1String(pole))->asString();
         };
-        m_walutaFaktury = tekst(qf, "WALUTA");
+        m_walutaFaktury = jedna ? jedna->waluta : tekst(qf, "WALUTA");
 
         // 1. Parties.
         for (k7::db::Table* t : {e.Sprzedawcy, e.Kontrahenci})
@@ -245,9 +277,14 @@ bool TQR_Wezwanie::Wczytaj(bool odsetki, const QString& stawka, bool ostateczne,
         // 2. One invoice, or the list of the selected ones.
         const bool lista = m_okno.Uslugi().listy && m_okno.Uslugi().listy->LiczbaZaznaczonychFaktur() >= 2;
         if (!lista) {
-            // A demand never asks for money received or corrected away.
-            const QString numer = tekst(qf, "NR_FAKTURY");
-            const std::optional<Naleznosc> n = NaleznoscFaktury(*e.DB, numer);
+            // A demand never asks for money received or corrected away. The page states one reading of one
+            // document: the dialog's, else one made here.
+            std::optional<FakturaWezwania> czytana;
+            if (!jedna)
+                czytana = CzytajFaktureWezwania(*e.DB, tekst(qf, "NR_FAKTURY"));
+            const FakturaWezwania* f = jedna ? jedna : czytana ? &*czytana : nullptr;
+            const QString numer = f ? f->numer : tekst(qf, "NR_FAKTURY");
+            const std::optional<Naleznosc> n = f ? std::optional<Naleznosc>(f->naleznosc) : std::nullopt;
             if (!n || !CosDoZaplaty(*n)) {
                 k7::showMessage(QStringLiteral("Na fakturze %1 nie pozostało nic do zapłaty.").arg(numer));
                 return false;
@@ -262,12 +299,10 @@ bool TQR_Wezwanie::Wczytaj(bool odsetki, const QString& stawka, bool ostateczne,
             for (k7::report::Element* x :
                  std::initializer_list<k7::report::Element*>{&QRLabel24, &qrlblOdsetki, &QRLabel25})
                 x->setEnabled(false);
-            DBNr_faktury.setCaption(tekst(qf, "NR_FAKTURY"));
-            DBDataW.setCaption(wydruk::DataWydruku(qf.fieldByName(QStringLiteral("DATA_WYST"))->asDate()));
-            qrdbtxtNETTO.setCaption(
-                kwotaZMaska(qf.fieldByName(QStringLiteral("NETTO"))->asFloat(), m_walutaFaktury));
-            qrdbtxtBRUTTO1.setCaption(
-                kwotaZMaska(qf.fieldByName(QStringLiteral("BRUTTO"))->asFloat(), m_walutaFaktury));
+            DBNr_faktury.setCaption(numer);
+            DBDataW.setCaption(wydruk::DataWydruku(f->dataWystawienia));
+            qrdbtxtNETTO.setCaption(kwotaZMaska(f->netto, m_walutaFaktury));
+            qrdbtxtBRUTTO1.setCaption(kwotaZMaska(f->brutto, m_walutaFaktury));
             qrdbtxtPOZOSTALO.setCaption(kwotaZMaska(n->pozostalo, m_walutaFaktury));
             lista_odsetek.clear();
         } else {
@@ -288,8 +323,8 @@ bool TQR_Wezwanie::Wczytaj(bool odsetki, const QString& stawka, bool ostateczne,
 
         // 5-9.
         QRMemo1.setLines({stopka.join(QString())});
-        qrlblMiejscowoscData.setCaption(tekst(qf, "MIEJSCE_WYST") + QStringLiteral(", ") +
-                                        wydruk::DataWydruku(QDate::currentDate()));
+        qrlblMiejscowoscData.setCaption((jedna ? jedna->miejsce : tekst(qf, "MIEJSCE_WYST")) +
+                                        QStringLiteral(", ") + wydruk::DataWydruku(QDate::currentDate()));
         Termin.setCaption(wydruk::DataWydruku(termin));
         DBBank.setCaption(tekst(qs, "BANK"));
         const QString r1 = tekst(qs, "NR_RKU1"), r2 = tekst(qs, "NR_RKU2"), r3 = tekst(qs, "NR_RKU3");

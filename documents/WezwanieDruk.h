@@ -16,10 +16,30 @@
 #include <memory>
 #include <vector>
 
+#include "data/Naleznosc.h"
+
+#include <optional>
+
 class TForm_MainFaktury;
 namespace k7::db {
+class Connection;
 class Query;
 }
+
+// The invoice of a one-invoice demand as one reading states it: its header and what is paid and due on
+// it, all of the document of one identity.
+struct FakturaWezwania
+{
+    QString numer;
+    std::optional<qint64> tozsamosc;
+    QDate dataWystawienia, dataPlatnosci;
+    double netto = 0, brutto = 0;
+    QString waluta, miejsce;
+    Naleznosc naleznosc;
+};
+// Reads the invoice stored under `numer`; none when none is. The identity is read before and after what is
+// due, so that a number given to another document meanwhile never mixes their figures.
+std::optional<FakturaWezwania> CzytajFaktureWezwania(k7::db::Connection& db, const QString& numer);
 
 // One row of a list demand: what the interest is worked out from.
 struct WierszWezwania
@@ -135,9 +155,11 @@ public:
     int nr_wiersza = 0;
     QList<double> lista_odsetek;
 
-    // Fills the demand; false when the selection was refused or the fill failed (nothing to print).
+    // Fills the demand; false when the selection was refused or the fill failed (nothing to print). The
+    // one-invoice form prints `jedna`, the invoice as its dialog read it for this output, and nothing read
+    // of it elsewhere.
     bool Wczytaj(bool odsetki, const QString& stawka, bool ostateczne, const QDate& dataDo,
-                 const QDate& termin, const QStringList& stopka);
+                 const QDate& termin, const QStringList& stopka, const FakturaWezwania* jedna = nullptr);
 
     void QRLWezw2BeforePrint();
     void QRSubDetail1BeforePrint();

@@ -300,34 +300,138 @@ QString TForm_Wydanie::NapisKopii(const QString& wpis)
     return QStringLiteral("Oryginał");
 }
 
-void TForm_Wydanie::btnPodgladClick()
+QList<LiniaWydania> TForm_Wydanie::DoDruku() const
+{
+    QList<LiniaWydania> linie;
+    k7::db::Query q(m_okno.Engine->DB2);
+    q.setSql(QStringLiteral("SELECT LP, NAZWA, ILOSC FROM POZYCJEWD WHERE WYDANO = 1 ORDER BY LP"));
+    q.open();
+    // A line that was issued already when the dialog read it is printed again, not issued again.
+    for (; !q.eof(); q.next()) {
+        const int lp = q.field(0)->asInteger();
+        linie.append({lp, q.field(1)->asString(), q.field(2)->asFloat(), !m_wydaneWczesniej.contains(lp)});
+    }
+    return linie;
+}
+
+bool TForm_Wydanie::Oznacz(QMap<int, QVariant>& oznaczone)
+{
+    TForm_Engine_FireBird& e = *m_okno.Engine;
+    oznaczone.clear();
+    const QList<LiniaWydania> linie = DoDruku();
+    if (linie.isEmpty())
+        return true;
+    try {
+        oznaczone = OznaczWydane(*e.DB, m_faktura, linie);
+        return true;
+    } catch (const WydaneGdzieIndziej& odmowa) {
+        // Those lines are unticked here; the rest stay ticked for another print.
+        for (int lp : odmowa.linie)
+            e.DB2->execSql(QStringLiteral("UPDATE POZYCJEWD SET WYDANO = 0 WHERE LP = :LP"),
+                           {{QStringLiteral("LP"), lp}});
+        Pokaz();
+        k7::messageBox(QStringLiteral("Uwaga"), odmowa.tekst, k7::MessageIcon::Warning,
+                       k7::MessageButton::Ok);
+    } catch (const ZmienioneLinieWydania& odmowa) {
+        // The lines as stored now; the ticks of lines that stand as they were read stay, the changed ones are
+        // the user's to tick again.
+        QList<int> zaznaczone;
+        for (const LiniaWydania& l : linie)
+            if (!odmowa.linie.contains(l.lp))
+                zaznaczone << l.lp;
+        try {
+            Kopiuj(Panel1->text() != QStringLiteral("Pokaż wszystkie towary"));
+            e.DB2->execSql(QStringLiteral("UPDATE POZYCJEWD SET WYDANO = 0"));
+            for (int lp : zaznaczone)
+                e.DB2->execSql(QStringLiteral("UPDATE POZYCJEWD SET WYDANO = 1 WHERE LP = :LP"),
+                               {{QStringLiteral("LP"), lp}});
+            Pokaz();
+        } catch (const std::exception& x) {
+            ObslugaWyjatku(this, QStringLiteral("Oznacz()"), x, false);
+        }
+        k7::messageBox(QStringLiteral("Uwaga"), odmowa.tekst, k7::MessageIcon::Warning,
+                       k7::MessageButton::Ok);
+    } catch (const std::exception& x) {
+        // The ticks stay in the dialog for the next try.
+        ObslugaWyjatku(this, QStringLiteral("btnDrukujClick()"), x, true);
+    }
+    return false;
+}
+
+bool TForm_Wydanie::Cofnij(const QMap<int, QVariant>& oznaczone, QString& tekst)
 {
     try {
+        CofnijWydane(*m_okno.Engine->DB, m_faktura, oznaczone);
+        return true;
+    } catch (const std::exception& x) {
+        // They stay issued by this dialog: the next print prints them again without marking them.
+        for (auto it = oznaczone.cbegin(); it != oznaczone.cend(); ++it)
+            m_wydaneWczesniej << it.key();
+        const auto* odmowa = dynamic_cast<const OdmowaZapisu*>(&x);
+        if (!odmowa) {
+            ObslugaWyjatku(this, QStringLiteral("btnDrukujClick()"), x, true);
+            return false;
+        }
+        tekst += QLatin1Char('\n') + odmowa->tekst;
+        return true;
+    }
+}
+
+void TForm_Wydanie::btnPodgladClick()
+{
+    // What leaves through the preview (printed, a PDF, another file) marks its lines as a print does: the
+    // lines are marked before it goes out and given back when it did not; once gone out they count as issued
+    // by this dialog, and the dialog closes with the preview.
+    bool wydano = false;
+    bool nieaktualny = false; // a refusal read the lines again: the preview's pages are no longer theirs
+    QMap<int, QVariant> oznaczone;
+    try {
         m_raport = std::make_unique<TQR_Wydanie>(*m_okno.Engine);
-        m_raport->Wczytaj();
+        m_raport->Wczytaj(m_faktura.numer, m_faktura.dataWystawienia);
         m_raport->TypDokumentu.setCaption(NapisKopii(cbDrukowanie->currentText()));
+        m_raport->QuickRep1.setReportTitle(QStringLiteral("Wydanie towaru do faktury nr ") + m_faktura.numer +
+                                           QLatin1Char(' ') + NapisKopii(cbDrukowanie->currentText()));
+        m_raport->QuickRep1.setPreviewOutput(
+            [&] {
+                if (nieaktualny) {
+                    k7::messageBox(
+                        QStringLiteral("Uwaga"),
+                        QStringLiteral("Pozycje faktury zostały odczytane ponownie. Zamknij podgląd i "
+                                       "otwórz go jeszcze raz."),
+                        k7::MessageIcon::Warning, k7::MessageButton::Ok);
+                    return false;
+                }
+                if (Oznacz(oznaczone))
+                    return true;
+                nieaktualny = true;
+                return false;
+            },
+            [&](bool wyszlo) {
+                if (wyszlo) {
+                    wydano = true;
+                    for (auto it = oznaczone.cbegin(); it != oznaczone.cend(); ++it)
+                        m_wydaneWczesniej << it.key();
+                    return;
+                }
+                QString tekst = QStringLiteral(
+                    "Specyfikacja nie została wydrukowana; towary nie zostały oznaczone jako wydane.");
+                if (Cofnij(oznaczone, tekst) && !oznaczone.isEmpty())
+                    k7::messageBox(QStringLiteral("Uwaga"), tekst, k7::MessageIcon::Warning,
+                                   k7::MessageButton::Ok);
+            });
         druk::Podglad(m_raport->QuickRep1, &m_okno);
     } catch (const std::exception& blad) {
         ObslugaWyjatku(this, QStringLiteral("btnPodgladClick()"), blad, false);
     }
     m_raport.reset();
+    if (wydano)
+        accept();
 }
 
 void TForm_Wydanie::btnDrukujClick()
 {
     TForm_Engine_FireBird& e = *m_okno.Engine;
     const QString nr = m_faktura.numer;
-    QList<int> doWydania;
-    {
-        k7::db::Query q(e.DB2);
-        q.setSql(QStringLiteral("SELECT LP FROM POZYCJEWD WHERE WYDANO = 1 ORDER BY LP"));
-        q.open();
-        // A line that was issued already when the dialog read it is printed again, not issued again.
-        for (; !q.eof(); q.next())
-            if (!m_wydaneWczesniej.contains(q.field(0)->asInteger()))
-                doWydania << q.field(0)->asInteger();
-    }
-
     const QString drukarka = m_okno.UstawieniaWydrukow().drukarka;
     const QString wpis = cbDrukowanie->currentText();
     const QString napis = NapisKopii(wpis);
@@ -344,26 +448,11 @@ void TForm_Wydanie::btnDrukujClick()
     }
 
     // The lines are marked issued first and only then printed, so that of two desks issuing one line the
-    // one whose mark is stored prints it and the other is told, printing nothing.
+    // one whose mark is stored prints it and the other is told, printing nothing; and a line another save
+    // changed meanwhile is neither printed nor marked.
     QMap<int, QVariant> oznaczone;
-    if (!doWydania.isEmpty()) {
-        try {
-            oznaczone = OznaczWydane(*e.DB, m_faktura, doWydania);
-        } catch (const WydaneGdzieIndziej& odmowa) {
-            // Those lines are unticked here; the rest stay ticked for another print.
-            for (int lp : odmowa.linie)
-                e.DB2->execSql(QStringLiteral("UPDATE POZYCJEWD SET WYDANO = 0 WHERE LP = :LP"),
-                               {{QStringLiteral("LP"), lp}});
-            Pokaz();
-            k7::messageBox(QStringLiteral("Uwaga"), odmowa.tekst, k7::MessageIcon::Warning,
-                           k7::MessageButton::Ok);
-            return;
-        } catch (const std::exception& x) {
-            // The ticks stay in the dialog for the next try.
-            ObslugaWyjatku(this, QStringLiteral("btnDrukujClick()"), x, true);
-            return;
-        }
-    }
+    if (!Oznacz(oznaczone))
+        return;
 
     // A print that fails before its first copy gives the lines back what they held; a failed second copy
     // leaves the issue stored and says so.
@@ -371,7 +460,7 @@ void TForm_Wydanie::btnDrukujClick()
     QString blad;
     try {
         m_raport = std::make_unique<TQR_Wydanie>(e);
-        m_raport->Wczytaj();
+        m_raport->Wczytaj(m_faktura.numer, m_faktura.dataWystawienia);
         m_raport->QuickRep1.setPrinterName(drukarka);
         const auto drukuj = [this, &kopie](int i) {
             m_raport->TypDokumentu.setCaption(kopie[i].first);
@@ -400,20 +489,8 @@ void TForm_Wydanie::btnDrukujClick()
             QStringLiteral(
                 "Specyfikacja nie została wydrukowana; towary nie zostały oznaczone jako wydane.\n") +
             blad;
-        try {
-            CofnijWydane(*e.DB, m_faktura, oznaczone);
-        } catch (const std::exception& x) {
-            // They stay issued by this dialog: the next print prints them again without marking them.
-            for (auto it = oznaczone.cbegin(); it != oznaczone.cend(); ++it)
-                m_wydaneWczesniej << it.key();
-            const auto* odmowa = dynamic_cast<const OdmowaZapisu*>(&x);
-            if (!odmowa) {
-                ObslugaWyjatku(this, QStringLiteral("btnDrukujClick()"), x, true);
-                return;
-            }
-            tekst = QStringLiteral("Specyfikacja nie została wydrukowana: ") + blad + QLatin1Char('\n') +
-                    odmowa->tekst;
-        }
+        if (!Cofnij(oznaczone, tekst))
+            return;
         k7::messageBox(QStringLiteral("Uwaga"), tekst, k7::MessageIcon::Warning, k7::MessageButton::Ok);
         return;
     }

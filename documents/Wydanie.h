@@ -71,6 +71,14 @@ private:
     void Pokaz();
     void ZmianaZaznaczenia(int wiersz, int kolumna);
     QString Numer() const;
+    // The lines ticked in the work database, as they print.
+    QList<LiniaWydania> DoDruku() const;
+    // Marks the lines ticked issued before they go out (OznaczWydane); false, told in a box, when refused:
+    // lines another desk issued are unticked, lines a save changed are read again.
+    bool Oznacz(QMap<int, QVariant>& oznaczone);
+    // Gives the lines marked back when their list did not go out; a refusal's reason is added to `tekst`.
+    // False when a failure was reported already.
+    bool Cofnij(const QMap<int, QVariant>& oznaczone, QString& tekst);
 
     TForm_MainFaktury& m_okno;
     std::unique_ptr<TQR_Wydanie> m_raport;

@@ -32,10 +32,6 @@ TQR_Wydanie::TQR_Wydanie(TForm_Engine_FireBird& engine) : m_engine(engine)
     QRDBText1.setDataField(QStringLiteral("LP"));
     QRDBText2.setDataField(QStringLiteral("NAZWA"));
     QRDBText3.setDataField(QStringLiteral("ILOSC"));
-    QRDBText4.setDataSet(engine.Faktury);
-    QRDBText4.setDataField(QStringLiteral("NR_FAKTURY"));
-    QRDBText5.setDataSet(engine.Faktury);
-    QRDBText5.setDataField(QStringLiteral("DATA_WYST"));
     QRSubDetail1.setBeforePrint([this](k7::report::Band&, bool& drukuj) { QRSubDetail1BeforePrint(drukuj); });
 }
 
@@ -97,8 +93,10 @@ void TQR_Wydanie::Uklad()
     QRLabel12.setLines({QStringLiteral("Osoba upoważniona do wydania towaru")});
 }
 
-void TQR_Wydanie::Wczytaj()
+void TQR_Wydanie::Wczytaj(const QString& numer, const QDate& dataWystawienia)
 {
+    QRDBText4.setCaption(numer);
+    QRDBText5.setCaption(wydruk::DataWydruku(dataWystawienia));
     QRMemo1.setLines(blokFirmy(*m_engine.Sprzedawcy));
     QRMemo2.setLines(blokFirmy(*m_engine.Kontrahenci));
     qrlblDataWydruku.setCaption(wydruk::DataWydruku(QDate::currentDate()));

@@ -7,12 +7,14 @@
 #include "platform/report/Report.h"
 #include "printouts/PoleDaty.h"
 
+#include <QDate>
+
 class TForm_Engine_FireBird;
 
 class TQR_Wydanie
 {
 public:
-    // Binds the rows to POZYCJEWD and the invoice fields to Faktury of the data module.
+    // Binds the rows to POZYCJEWD of the data module.
     explicit TQR_Wydanie(TForm_Engine_FireBird& engine);
 
     using L = k7::report::Label;
@@ -24,9 +26,9 @@ public:
     k7::report::Band QRBand1{&QuickRep1, QStringLiteral("QRBand1"), T::Title};
     L QRLabel1{&QRBand1, QStringLiteral("QRLabel1")};
     L QRLabel2{&QRBand1, QStringLiteral("QRLabel2")};
-    D QRDBText4{&QRBand1, QStringLiteral("QRDBText4")};
+    L QRDBText4{&QRBand1, QStringLiteral("QRDBText4")}; // the invoice's number
     L QRLabel3{&QRBand1, QStringLiteral("QRLabel3")};
-    wydruk::PoleDaty QRDBText5{&QRBand1, QStringLiteral("QRDBText5")};
+    L QRDBText5{&QRBand1, QStringLiteral("QRDBText5")}; // its issue date
     L QRLabel4{&QRBand1, QStringLiteral("QRLabel4")};
     L qrlblDataWydruku{&QRBand1, QStringLiteral("qrlblDataWydruku")}; // the day it is printed
     L TypDokumentu{&QRBand1, QStringLiteral("TypDokumentu")};
@@ -54,8 +56,10 @@ public:
     k7::report::Memo QRLabel11{&QRBand3, QStringLiteral("QRLabel11")};
     k7::report::Memo QRLabel12{&QRBand3, QStringLiteral("QRLabel12")};
 
-    // Fills the seller and buyer blocks from the rows on which Sprzedawcy and Kontrahenci stand.
-    void Wczytaj();
+    // The invoice's number and issue date as the dialog read them with its lines (never the register's row,
+    // which may stand on another invoice by now); the seller and buyer blocks from the rows on which
+    // Sprzedawcy and Kontrahenci stand.
+    void Wczytaj(const QString& numer, const QDate& dataWystawienia);
     // Prints a row only when its line is ticked for this issue.
     void QRSubDetail1BeforePrint(bool& drukuj);
 

@@ -199,8 +199,11 @@ void PreviewWindow::updateControls()
 
 void PreviewWindow::printReport()
 {
+    if (!m_report.previewOutputBegins())
+        return;
+    bool written = false;
     try {
-        m_report.print();
+        written = m_report.print();
         m_page = std::min(m_page, std::max(1, pageCount()));
         showPage();
     } catch (const std::exception& e) {
@@ -208,6 +211,7 @@ void PreviewWindow::printReport()
     } catch (...) {
         showException(EPrintError(QStringLiteral("Wydruk nie powiódł się.")));
     }
+    m_report.previewOutputEnded(written);
 }
 
 void PreviewWindow::savePdf()
@@ -216,9 +220,15 @@ void PreviewWindow::savePdf()
         const QString path =
             ReportFiles::choose(QStringLiteral("Zapisz do pliku PDF"), m_report.reportTitle(),
                                 QStringLiteral("Pliki PDF (*.pdf)"), QStringLiteral("pdf"));
-        if (path.isEmpty())
+        if (path.isEmpty() || !m_report.previewOutputBegins())
             return;
-        Renderer::toPdf(m_report.document(), path);
+        try {
+            Renderer::toPdf(m_report.document(), path);
+        } catch (...) {
+            m_report.previewOutputEnded(false);
+            throw;
+        }
+        m_report.previewOutputEnded(true);
         ReportFiles::written(path);
     } catch (const std::exception& e) {
         showException(e);
@@ -263,7 +273,15 @@ void PreviewWindow::saveExport()
             format = ExportFormat::Csv;
         else if (lower.endsWith(QLatin1String(".pdf")))
             format = ExportFormat::Pdf;
-        m_report.exportTo(format, path);
+        if (!m_report.previewOutputBegins())
+            return;
+        try {
+            m_report.exportTo(format, path);
+        } catch (...) {
+            m_report.previewOutputEnded(false);
+            throw;
+        }
+        m_report.previewOutputEnded(true);
         ReportFiles::written(path);
     } catch (const std::exception& e) {
         showException(e);

@@ -176,6 +176,20 @@ public:
     void setEndPage(Handler h) { m_endPage = std::move(h); }
     void setAfterPrint(Handler h) { m_afterPrint = std::move(h); }
     void setAfterPreview(Handler h) { m_afterPreview = std::move(h); }
+    // Around each output the preview's buttons make (print, PDF, another format): `before` runs first and
+    // may refuse it (false: nothing goes out, the refusal told by `before`); `after` is told whether the
+    // output went out. Kept until changed; empty functions let every output go.
+    void setPreviewOutput(std::function<bool()> before, std::function<void(bool written)> after)
+    {
+        m_outputBefore = std::move(before);
+        m_outputAfter = std::move(after);
+    }
+    bool previewOutputBegins() const { return !m_outputBefore || m_outputBefore(); }
+    void previewOutputEnded(bool written) const
+    {
+        if (m_outputAfter)
+            m_outputAfter(written);
+    }
 
     // ---- generation ----
     // One generation without output; returns the page count (0 when BeforePrint cancelled).
@@ -244,6 +258,8 @@ private:
     std::vector<Band*> m_bands;
     BeforePrintHandler m_beforePrint;
     Handler m_startPage, m_endPage, m_afterPrint, m_afterPreview;
+    std::function<bool()> m_outputBefore;
+    std::function<void(bool)> m_outputAfter;
     Document m_document;
     int m_pageNumber = 0;
     bool m_generating = false;

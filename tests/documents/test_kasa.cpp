@@ -144,9 +144,9 @@ TEST_F(Kasa, ASavedReceiptClosesTheDialogAndThePaneAgreesWithTheStoredRows)
 // The 1 000,00 invoice paid by its receipt: the receipt lowered to 100,00, moved to the other invoice, or
 // deleted from the receipts' list leaves it owing again (900,00 or all of it), and the flag the receipt set
 // is cleared; the pane, the amount due and the unpaid summary say so. A flag ticked by hand stays.
-TEST_F(Kasa, AReceiptLoweredMovedOrDeletedReopensTheInvoiceItPaidButNotOneTickedByHand)
+TEST_F(Kasa, AReceiptLoweredOrDeletedReopensTheInvoiceItPaidButNotOneTickedByHand)
 {
-    enum class Co { Obnizona, Przeniesiona, Usunieta };
+    enum class Co { Obnizona, Usunieta };
     const struct
     {
         const char* nazwa;
@@ -156,7 +156,6 @@ TEST_F(Kasa, AReceiptLoweredMovedOrDeletedReopensTheInvoiceItPaidButNotOneTicked
         const char* pozostalo;
     } przypadki[] = {
         {"lowered to 100,00", Co::Obnizona, false, 1, "900"},
-        {"moved to 2/06/2024", Co::Przeniesiona, false, 1, "1000"},
         {"deleted from the list", Co::Usunieta, false, 1, "1000"},
         {"lowered, ticked by hand", Co::Obnizona, true, 0, "0"},
     };
@@ -194,12 +193,10 @@ TEST_F(Kasa, AReceiptLoweredMovedOrDeletedReopensTheInvoiceItPaidButNotOneTicked
             t.pgcFakturyChange(t.pgcFaktury);
         } else {
             // The same number saved again: the dialog asks before replacing it.
-            if (p.co == Co::Przeniesiona)
-                wybierz("2/06/2024");
             d = otworz();
             d->ED_Numer->setText(nr);
             boxes->answer(MessageButton::Yes);
-            wplac(*d, p.co == Co::Obnizona ? QStringLiteral("100") : QStringLiteral("500"));
+            wplac(*d, QStringLiteral("100"));
             d->btnZapisz->click();
             ASSERT_EQ(val("SELECT COUNT(*) FROM KP").toInt(), 1);
         }
@@ -215,12 +212,6 @@ TEST_F(Kasa, AReceiptLoweredMovedOrDeletedReopensTheInvoiceItPaidButNotOneTicked
                       "ZAPLACONA = 1")
                       .toInt(),
                   p.zaplacona);
-        if (p.co == Co::Przeniesiona) {
-            // The invoice it pays now owes nothing: the receipt set its flag.
-            EXPECT_EQ(val("SELECT ZAPLACONA FROM FAKTURY WHERE NR_FAKTURY = '2/06/2024'").toInt(), 0);
-            EXPECT_EQ(val("SELECT ZAPLACONA_ZRODLO FROM FAKTURY WHERE NR_FAKTURY = '2/06/2024'").toInt(),
-                      ZaplaconaPrzezWplate);
-        }
         // Only the question before replacing or deleting the receipt.
         ASSERT_EQ(boxes->messages().size(), 1) << boxes->texts().join(" | ").toStdString();
         EXPECT_EQ(boxes->messages()[0].caption, QStringLiteral("Pytanie"));
@@ -328,11 +319,31 @@ TEST_F(Kasa, ChangeWhileTypingAndAfterLeavingTheBox)
               QStringLiteral("Pole numer KP oraz Klient wpłaca nie mogą być puste!"));
     EXPECT_EQ(val("SELECT COUNT(*) FROM KP").toInt(), 0);
 
-    // 200 handed over for 150: the amount handed over is stored and the invoice is settled.
+    // 200 handed over for 150, 50 handed back: the receipt keeps 150, the invoice is settled, and the pane
+    // tells nothing to return (the change went back at the till).
     wplac(*d, QStringLiteral("200"));
     d->btnZapisz->click();
-    EXPECT_DOUBLE_EQ(val("SELECT KWOTA FROM KP").toDouble(), 200);
+    EXPECT_DOUBLE_EQ(val("SELECT KWOTA FROM KP").toDouble(), 150);
     EXPECT_EQ(zaplacona(), 0);
+    odswiez();
+    wybierz("1/06/2024");
+    TTabFaktury& lista = Zakladka<TTabFaktury>(*okno);
+    EXPECT_EQ(lista.edtWplacono->text(), QStringLiteral("150"));
+    EXPECT_TRUE(lista.edtDoZwrotu->isHidden()) << lista.edtDoZwrotu->text().toStdString();
+
+    // Nothing due: all of it would be change, so no receipt is stored.
+    boxes->clear();
+    d = otworz();
+    ASSERT_EQ(d->ED_Wartosc->text(), QStringLiteral("0"));
+    wplac(*d, QStringLiteral("30"));
+    d->btnZapisz->click();
+    ASSERT_EQ(boxes->texts().size(), 1);
+    EXPECT_EQ(
+        boxes->texts()[0],
+        QStringLiteral("Na fakturze 1/06/2024 nie pozostało nic do zapłaty: cała wpłacana kwota jest resztą "
+                       "dla klienta.\nNie zapisano dowodu wpłaty KP %1.")
+            .arg(d->ED_Numer->text()));
+    EXPECT_EQ(val("SELECT COUNT(*) FROM KP").toInt(), 1);
 }
 
 // The receipt's date typed key by key, the box entered by Tab or by a click at its start, then saved (the
@@ -424,6 +435,82 @@ TEST_F(Kasa, SavingANumberAgainAsksAndRaisesTheCounterOnce)
     d->btnZapisz->click();
     EXPECT_EQ(val("SELECT COUNT(*) FROM KP WHERE ID = 'KASA-7'").toInt(), 1);
     EXPECT_EQ(licznik(), 3);
+}
+
+// A counter lowered by hand below the stored receipts: the dialog proposes the first number no receipt
+// carries, and the counter goes past it. A stored number typed by hand: another invoice's receipt is
+// refused naming that invoice, with nothing asked or written; this invoice's is replaced after the question.
+TEST_F(Kasa, TheProposalIsAFreeNumberAndAnotherInvoicesReceiptIsNeverReplaced)
+{
+    for (const auto& [nr, faktura, kwota] : {std::tuple{1, "2/06/2024", 50}, std::tuple{2, "1/06/2024", 70}})
+        exec(
+            "INSERT INTO KP (ID, FAKTURA, KWOTA, MIEJSCE, DATA) VALUES (:ID, :F, :K, 'Kraków', '2024-06-05')",
+            {{"ID", numer(nr)}, {"F", QString::fromLatin1(faktura)}, {"K", kwota}});
+    exec("UPDATE NUMERACJE SET NR_KP = 1");
+    e()->Numeracje->refresh();
+    auto d = otworz();
+    EXPECT_EQ(d->ED_Numer->text(), numer(3));
+    wplac(*d, QStringLiteral("100"));
+    d->btnZapisz->click();
+    EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(val("SELECT TRIM(FAKTURA) || ';' || CAST(KWOTA AS INTEGER) FROM KP WHERE ID = :ID",
+                  {{"ID", numer(3)}})
+                  .toString(),
+              QStringLiteral("1/06/2024;100"));
+    EXPECT_EQ(licznik(), 4);
+
+    const auto zapiszPod = [&](int nr, const char* kwota, MessageButton odpowiedz) {
+        boxes->clear();
+        d = otworz();
+        d->ED_Numer->setText(numer(nr));
+        boxes->answer(odpowiedz);
+        wplac(*d, QString::fromLatin1(kwota));
+        d->btnZapisz->click();
+    };
+    // 2/06/2024's receipt, whatever is answered: one box naming it, nothing asked.
+    zapiszPod(1, "300", MessageButton::Yes);
+    ASSERT_EQ(boxes->messages().size(), 1) << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(
+        boxes->messages()[0].text,
+        QStringLiteral("Dowód wpłaty KP %1 jest wpłatą do faktury 2/06/2024, nie do faktury 1/06/2024.\n"
+                       "Nie zastąpiono go: wpłatę do faktury 1/06/2024 zapisz pod innym numerem.")
+            .arg(numer(1)));
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(val("SELECT TRIM(FAKTURA) || ';' || CAST(KWOTA AS INTEGER) FROM KP WHERE ID = :ID",
+                  {{"ID", numer(1)}})
+                  .toString(),
+              QStringLiteral("2/06/2024;50"));
+    // This invoice's own receipt: replaced after the question, the counter left alone.
+    zapiszPod(2, "80", MessageButton::Yes);
+    ASSERT_EQ(boxes->messages().size(), 1);
+    EXPECT_EQ(boxes->messages()[0].caption, QStringLiteral("Pytanie"));
+    EXPECT_EQ(val("SELECT CAST(KWOTA AS INTEGER) FROM KP WHERE ID = :ID", {{"ID", numer(2)}}).toInt(), 80);
+    EXPECT_EQ(val("SELECT COUNT(*) FROM KP").toInt(), 3);
+    EXPECT_EQ(licznik(), 4);
+}
+
+// The receipt's sheet states the invoice the dialog was prepared for: one deleted meanwhile, or its number
+// given to another invoice, previews nothing and says so.
+TEST_F(Kasa, TheSheetOfAReceiptWhoseInvoiceWasReissuedIsNotPreviewed)
+{
+    auto d = otworz();
+    wplac(*d, QStringLiteral("150"));
+    int podglady = 0;
+    k7::report::Report::setPreviewHook([&](k7::report::PreviewWindow&) { ++podglady; });
+    UsunZapisaneDokumenty(*db, Rodzina::Faktura, {QStringLiteral("1/06/2024")});
+    d->btnPodglad->click();
+    faktura("1/06/2024", "O'Brien", "2024-06-20", "2024-06-30", 50, "zł");
+    d->btnPodglad->click();
+    EXPECT_EQ(podglady, 0);
+    ASSERT_EQ(boxes->texts().size(), 2) << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(boxes->texts()[0].toStdString(),
+              "Faktura 1/06/2024 już nie istnieje: została w międzyczasie usunięta na innym stanowisku.\n"
+              "Nie wydrukowano: dowód wpłaty KP " +
+                  d->ED_Numer->text().toStdString() + ".");
+    EXPECT_TRUE(
+        boxes->texts()[1].startsWith(QStringLiteral("Dokument nr 1/06/2024 został usunięty na innym "
+                                                    "stanowisku, a jego numer ma teraz inny dokument.")))
+        << boxes->texts()[1].toStdString();
 }
 
 TEST_F(Kasa, AFailedSaveWritesNeitherTheReceiptNorTheCounterNorThePaidFlag)

@@ -7,6 +7,8 @@
 #include "register/TabFaktury.h"
 #include "support/Zakladki.h"
 
+#include "data/Dokument.h"
+#include "data/PoleceniaDokumentow.h"
 #include "documents/Kasa.h"
 #include "documents/PokojNotIKopert.h"
 #include "documents/Wezwanie.h"
@@ -255,6 +257,68 @@ TEST_F(Wezwanie, ReceiptsAndCorrectionsAreTakenOffWhatIsDemanded)
     for (const char* x : {"1/06/2024", "1579,14", "1000,00"})
         EXPECT_FALSE(t.contains(QString::fromUtf8(x))) << x;
     dokumenty::obrazDoDokumentacji(plik, "wezwanie");
+}
+
+// The demand's page states the invoice the dialog read, and what is due on it now. Deleted and issued again
+// under its number since: refused naming the number, nothing printed. The same invoice with a receipt taken
+// meanwhile: refused once, the dialog then shows what is due now with its interest, and the next print
+// states that.
+TEST_F(Wezwanie, AnInvoiceReissuedOrChangedSinceTheDialogReadItIsNotDemanded)
+{
+    wybierz("1/06/2024");
+    Zakladka<TTabFaktury>(*okno).dbgrdFaktury0->clearSelectedRows();
+    auto d = otworz();
+    d->checkLiczyc->click();
+    d->DataDo->setDate(QDate(2024, 7, 10));
+    stawka(*d, "10");
+    ASSERT_EQ(d->ED_Kwota->text(), QStringLiteral("8,22"));
+
+    exec("INSERT INTO KP (ID, FAKTURA, KWOTA, MIEJSCE, DATA) VALUES ('1/06/2024/KP', '1/06/2024', 400, "
+         "'Kraków', '2024-06-05')");
+    d->btnDrukuj->click();
+    EXPECT_TRUE(drukarki.isEmpty());
+    ASSERT_EQ(boxes->texts().size(), 1);
+    EXPECT_EQ(boxes->texts()[0].toStdString(),
+              "Faktura 1/06/2024 została zmieniona po otwarciu okna.\nWezwanie nie zostało wydrukowane. Okno "
+              "pokazuje teraz kwoty zapisanej faktury; sprawdź je i wydrukuj wezwanie ponownie.");
+    EXPECT_EQ(d->DBText4->text(), QStringLiteral("400,00"));
+    EXPECT_EQ(d->DBText5->text(), QStringLiteral("600,00"));
+    // 30 days on 600,00.
+    EXPECT_EQ(d->ED_Kwota->text(), QStringLiteral("4,93"));
+    boxes->clear();
+    d->btnPodglad->click();
+    ASSERT_EQ(podglady, 1) << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(strona("qrdbtxtBRUTTO1"), QStringLiteral("1000,00 zł"));
+    EXPECT_EQ(strona("qrdbtxtPOZOSTALO"), QStringLiteral("600,00 zł"));
+    EXPECT_EQ(strona("KwotaOdsetek"), QStringLiteral("4,93 zł"));
+    // The same through "Druk PDF".
+    Zakladka<TTabAdministracja>(*okno).ComboBox1->setCurrentIndex(
+        Zakladka<TTabAdministracja>(*okno).ComboBox1->findText(k7::Printers::pdfName()));
+    const QString plik = folder.filePath(QStringLiteral("wezwanie-zmieniona.pdf"));
+    boxes->answerPath(plik);
+    d->SpeedButton1->click();
+    ASSERT_TRUE(QFile::exists(plik)) << boxes->texts().join(" | ").toStdString();
+    const QString t = dokumenty::tekstPdf(plik);
+    for (const char* x : {"1/06/2024", "1000,00 zł", "600,00 zł", "4,93 zł"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(x))) << x << "\n" << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("8,22"))) << t.toStdString();
+    dokumenty::obrazDoDokumentacji(plik, "wezwanie-jedna");
+
+    // Deleted and another invoice issued under the number: 615,00 of another buyer.
+    exec("DELETE FROM KP");
+    UsunZapisaneDokumenty(*db, Rodzina::Faktura, {QStringLiteral("1/06/2024")});
+    faktura("1/06/2024", "O'Brien", "2024-06-20", "2024-06-30", 615, "zł");
+    boxes->clear();
+    d->btnDrukuj->click();
+    d->btnPodglad->click();
+    EXPECT_TRUE(drukarki.isEmpty());
+    EXPECT_EQ(podglady, 1);
+    ASSERT_EQ(boxes->texts().size(), 2) << boxes->texts().join(" | ").toStdString();
+    for (const QString& t : boxes->texts())
+        EXPECT_EQ(t.toStdString(),
+                  "Dokument nr 1/06/2024 został usunięty na innym stanowisku, a jego numer ma teraz "
+                  "inny dokument.\nNie wydrukowano: wezwanie do zapłaty. Zamknij okno i otwórz je "
+                  "ponownie dla właściwego dokumentu.");
 }
 
 TEST_F(Wezwanie, ASettledOrCorrectedAwayInvoiceIsNotDemanded)

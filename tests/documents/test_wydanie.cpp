@@ -12,6 +12,7 @@
 #include "support/Zakladki.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -248,6 +249,112 @@ TEST_F(Wydanie, ALineIssuedElsewhereMeanwhileIsRefusedAndOneShownAsIssuedPrintsA
     EXPECT_FALSE(teksty[0].contains(QStringLiteral("Śruba")));
     EXPECT_EQ(wydane(), QStringLiteral("1,2,3"));
     EXPECT_EQ(d->result(), QDialog::Accepted);
+}
+
+// A save changed or removed a ticked line after the dialog read the lines: the print is refused naming
+// them, nothing is printed or marked, the dialog shows the lines as stored with those unticked, and the next
+// print lists and marks the lines that stand as read.
+TEST_F(Wydanie, ALineASaveChangedOrRemovedMeanwhileIsNeitherPrintedNorMarked)
+{
+    const struct
+    {
+        const char* opis;
+        const char* zapis;
+        const char* odmowa;
+        QStringList potem;
+        const char* wydane;
+    } przypadki[] = {
+        {"renamed",
+         "UPDATE WYST_POZYCJE SET NAZWA = 'Nakrętka M10' WHERE NR_FAKTURY = '1/06/2024' AND LP = 1",
+         "Pozycja 1 faktury 1/06/2024 została zmieniona lub usunięta po otwarciu okna.",
+         {"1:-", "2:x", "3:x"},
+         "2,3"},
+        {"fewer",
+         "UPDATE WYST_POZYCJE SET ILOSC = 1 WHERE NR_FAKTURY = '1/06/2024' AND LP = 3",
+         "Pozycja 3 faktury 1/06/2024 została zmieniona lub usunięta po otwarciu okna.",
+         {"1:x", "2:x", "3:-"},
+         "1,2"},
+        {"removed",
+         "DELETE FROM WYST_POZYCJE WHERE NR_FAKTURY = '1/06/2024' AND LP = 2",
+         "Pozycja 2 faktury 1/06/2024 została zmieniona lub usunięta po otwarciu okna.",
+         {"1:x", "3:x"},
+         "1,3"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        auto d = otworz();
+        exec(p.zapis);
+        d->btnDrukuj->click();
+        EXPECT_TRUE(zadania.isEmpty());
+        EXPECT_EQ(wydane(), QString());
+        ASSERT_EQ(boxes->messages().size(), 1) << boxes->texts().join(" | ").toStdString();
+        EXPECT_EQ(boxes->messages()[0].text,
+                  QString::fromUtf8(p.odmowa) +
+                      QStringLiteral("\nNic nie wydrukowano ani nie oznaczono. Okno "
+                                     "pokazuje teraz pozycje zapisanej faktury; zaznacz "
+                                     "towary do wydania ponownie."));
+        EXPECT_EQ(wiersze(*d), p.potem);
+        EXPECT_NE(d->result(), QDialog::Accepted);
+        boxes->clear();
+        d->btnDrukuj->click();
+        EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
+        ASSERT_EQ(teksty.size(), 2);
+        EXPECT_EQ(teksty[0].contains(QStringLiteral("Nakrętka M10")), false);
+        EXPECT_EQ(wydane(), QString::fromLatin1(p.wydane));
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+        // The next case from the fixture's invoice.
+        d.reset();
+        exec("DELETE FROM WYST_POZYCJE WHERE NR_FAKTURY = '1/06/2024'");
+        linia("1/06/2024", 1, "Śruba M8 ocynkowana", 100);
+        linia("1/06/2024", 2, "Książka „Łódź i okolice”", 2);
+        linia("1/06/2024", 3, "Wkręt 4x40", 250);
+        zadania.clear();
+        teksty.clear();
+        boxes->clear();
+    }
+}
+
+// What leaves through the preview marks its lines as a print does: a PDF written from it, or its print. A
+// file dialog called off marks nothing; a line another desk issued meanwhile refuses the output, naming it.
+TEST_F(Wydanie, APackingListThatLeavesThroughThePreviewMarksItsLines)
+{
+    const QString pdf = folder.filePath(QStringLiteral("wydanie-podglad.pdf"));
+    auto d = otworz();
+    odznacz(*d, 0);
+    k7::report::Report::setPreviewHook([&](k7::report::PreviewWindow& w) {
+        boxes->answerPath(QString());
+        w.pdfButton()->click();
+        EXPECT_EQ(wydane(), QString());
+        boxes->answerPath(pdf);
+        w.pdfButton()->click();
+        EXPECT_EQ(wydane(), QStringLiteral("2,3"));
+        // Out once: the lines are this dialog's issue, printed again without a refusal.
+        w.printButton()->click();
+    });
+    d->btnPodglad->click();
+    ASSERT_TRUE(QFile::exists(pdf)) << boxes->texts().join(" | ").toStdString();
+    const QString t = dokumenty::tekstPdf(pdf);
+    EXPECT_TRUE(t.contains(QStringLiteral("Wkręt 4x40")));
+    EXPECT_FALSE(t.contains(QStringLiteral("Śruba")));
+    EXPECT_EQ(zadania.size(), 1);
+    EXPECT_TRUE(boxes->messages().isEmpty()) << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+
+    exec("UPDATE WYST_POZYCJE SET WYDANO = 0");
+    d = otworz();
+    exec("UPDATE WYST_POZYCJE SET WYDANO = 1 WHERE NR_FAKTURY = '1/06/2024' AND LP = 3");
+    QFile::remove(pdf);
+    k7::report::Report::setPreviewHook([&](k7::report::PreviewWindow& w) {
+        boxes->answerPath(pdf);
+        w.pdfButton()->click();
+    });
+    d->btnPodglad->click();
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(wydane(), QStringLiteral("3"));
+    ASSERT_EQ(boxes->messages().size(), 1) << boxes->texts().join(" | ").toStdString();
+    EXPECT_TRUE(boxes->messages()[0].text.startsWith(
+        QStringLiteral("Pozycja 3 faktury 1/06/2024 została już wydana na innym stanowisku.")));
+    EXPECT_NE(d->result(), QDialog::Accepted);
 }
 
 TEST_F(Wydanie, OnThePdfPrinterTheWrittenFileIsTheIssue)

@@ -686,7 +686,11 @@ public:
                     QStringLiteral("%1/03/2024/KP").arg(QString::fromStdString(a.nowy.substr(2)));
                 const std::string na = a.co == Co::WplataPrzenies ? a.inna : a.cel;
                 wejscia::WydrukKP w;
-                if (!wejscia::ZapiszKP(*m_okno, m_boxes, nr, numer(na), a.kwota / 100.0, data(a.dzien), &w))
+                const bool zapisana =
+                    wejscia::ZapiszKP(*m_okno, m_boxes, nr, numer(na), a.kwota / 100.0, data(a.dzien), &w);
+                if (!przyjeta)
+                    return odmowaZapisu(przyjeta, zapisana, "a receipt of another invoice replaced");
+                if (!zapisana)
                     return "the receipt was not stored: " + skrzynki();
                 nadajNumer(a.nowy, nr);
                 // Its printout: its number, the invoice it pays (number and issue day), the amount.
@@ -694,10 +698,15 @@ public:
                 const QString zaCo =
                     QStringLiteral("Faktura VAT %1 z %2")
                         .arg(numer(na), data(f ? f->dzien : 0).toString(QStringLiteral("dd.MM.yyyy")));
-                if (w.numer != nr || w.zaCo != zaCo || kwota(w.kwota) != a.kwota)
+                // It states what the receipt keeps, without the change.
+                Grosze zachowana = a.kwota;
+                for (const Wplata& x : s.wplaty)
+                    if (x.id == a.nowy && !x.usunieta)
+                        zachowana = x.kwota;
+                if (w.numer != nr || w.zaCo != zaCo || kwota(w.kwota) != zachowana)
                     return "printout of " + a.nowy + ": \"" + w.numer.toStdString() + "\" \"" +
                            w.zaCo.toStdString() + "\" \"" + w.kwota.toStdString() + "\", model \"" +
-                           nr.toStdString() + "\" \"" + zaCo.toStdString() + "\" " + kwotaTekst(a.kwota);
+                           nr.toStdString() + "\" \"" + zaCo.toStdString() + "\" " + kwotaTekst(zachowana);
                 return {};
             }
             case Co::UsunWplate:

@@ -24,7 +24,7 @@ enum class Co {
     UsunFakture,     // an invoice with nothing built on it deleted from the list
     Wplata,          // a new cash receipt
     WplataZastap,    // a receipt saved again under its number with another amount
-    WplataPrzenies,  // a receipt saved again under its number for another invoice
+    WplataPrzenies,  // a receipt saved again under its number for another invoice: refused
     UsunWplate,      // a receipt deleted from its list
     Zaliczka,        // an advance invoice: a new order's first, or the next of an open chain
     Koncowa,         // the final settlement of an open chain
@@ -35,15 +35,16 @@ enum class Co {
     Zaplac,          // the paid mark ticked by hand on the register's pane
     KorektaKoncowej, // a correction of a final settlement's lines
     Aktualizacja,    // the database as the previous release left it, opened by the program (upgraded)
-    Przywrocenie, // the database archived by the program, restored by the import program, the program on it
-    Zakup,        // a purchase invoice typed into the editor
-    EdytujZaliczke,          // an advance opened and saved with another amount received, currency or rate
+    Przywrocenie,   // the database archived by the program, restored by the import program, the program on it
+    Zakup,          // a purchase invoice typed into the editor
+    EdytujZaliczke, // an advance opened and saved with another amount received, currency or rate
     KorektaZaliczkiPonownie, // a correction of an advance under a settled chain opened and saved again
     Wydanie,                 // a packing list printed for some of an invoice's lines: they are issued
-    Import, // old data imported into the empty database: invoices and corrections, some headers not their lines'
+    Import,  // old data imported into the empty database: invoices and corrections, some headers not their
+             // lines'
     Odznacz, // the paid mark unticked by hand on the register's pane
-    Nota,    // a correction note typed for an invoice, the notes list turned to and refreshed before "Zapisz";
-             // with `inna`, the invoice is deleted meanwhile and `faktura` issued under its freed number
+    Nota, // a correction note typed for an invoice, the notes list turned to and refreshed before "Zapisz";
+          // with `inna`, the invoice is deleted meanwhile and `faktura` issued under its freed number
 };
 constexpr int LiczbaRodzajow = 26;
 
@@ -326,13 +327,21 @@ inline bool zastosuj(Stan& s, const Akcja& a)
     case Co::Odznacz:
         s.zaplaconaRecznie(a.cel, false);
         return true;
-    case Co::Wplata:
+    case Co::Wplata: {
+        // A new receipt keeps what is due on the pane; the rest is change handed back at the till. Where
+        // nothing is due all of it is change, and the receipt is refused.
+        const Grosze nalezne = s.naleznosc(a.cel);
+        if (nalezne <= 0)
+            return false;
+        s.zapiszWplate({a.nowy, a.cel, std::min(a.kwota, nalezne), false});
+        return true;
+    }
     case Co::WplataZastap:
         s.zapiszWplate({a.nowy, a.cel, a.kwota, false});
         return true;
     case Co::WplataPrzenies:
-        s.zapiszWplate({a.nowy, a.inna, a.kwota, false});
-        return true;
+        // Another invoice's receipt is never replaced from this invoice's dialog: refused, nothing changes.
+        return false;
     case Co::UsunWplate:
         s.usunWplate(a.cel);
         return true;

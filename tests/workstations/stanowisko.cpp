@@ -24,7 +24,15 @@
 //                  wydanie NR    open the goods issue of invoice NR; RESULT the rows "lp:x" or "lp:-"
 //                  odznacz LP    untick line LP in the open goods issue
 //                  drukuj        print the open goods issue (original and copy), which marks its lines;
-//                                each print is shown before the answer as "wydruk: TITLE | Towar N, ..."
+//                                each print is shown before the answer as "wydruk: TITLE | Towar N, ...";
+//                                RESULT "zamkniete", or "otwarte" when refused (the dialog stays open)
+//                  wezwanie NR   open the payment demand of invoice NR with interest at 10 %; RESULT what
+//                                is due as the dialog shows it
+//                  drukujwezwanie  print the open demand; RESULT "wydrukowane" or "odmowa"; the print is
+//                                shown before the answer as "wydruk: TITLE | NUMBER;NET;GROSS;DUE;INTEREST"
+//                  kp NR         open the cash dialog of invoice NR; RESULT the number it proposes
+//                  wplac KWOTA   type the amount in the open cash dialog and press "Zapisz"; RESULT the
+//                                number stored, or "otwarte" when the dialog stayed open
 //                  nota NR       start a new correction note for invoice NR and type its texts; RESULT its
 //                                number
 //                  noty          turn the register to "Noty", press "Odśwież", turn away and back
@@ -45,6 +53,9 @@
 #include "data/DB_Engine_FireBird.h"
 #include "data/NowaBazaSerwera.h"
 #include "data/Numeracja.h"
+#include "documents/Kasa.h"
+#include "documents/PokojNotIKopert.h"
+#include "documents/Wezwanie.h"
 #include "documents/Wydanie.h"
 #include "editor/TabWystaw.h"
 #include "editor/ZapisDokumentu.h"
@@ -367,6 +378,8 @@ private:
         if (n <= 0) {
             m_wejscie->setEnabled(false);
             m_wydanie.reset();
+            m_wezwanie.reset();
+            m_kasa.reset();
             if (okno())
                 okno()->close();
             QCoreApplication::quit();
@@ -426,9 +439,49 @@ private:
         }
         if (co == QLatin1String("drukuj")) {
             m_wydanie->btnDrukuj->click();
-            const QString r =
-                m_wydanie->isVisible() ? QStringLiteral("otwarte") : QStringLiteral("zamkniete");
+            // A refused issue keeps its dialog, as the person sees it, for another print.
+            if (m_wydanie->isVisible())
+                return QStringLiteral("otwarte");
             m_wydanie.reset();
+            return QStringLiteral("zamkniete");
+        }
+        if (co == QLatin1String("wezwanie") || co == QLatin1String("kp")) {
+            // As the list does: the invoice chosen there is the row the dialogs read.
+            e.Faktury->refresh();
+            if (!e.Faktury->locate(QStringLiteral("NR_FAKTURY"), arg))
+                return QStringLiteral("brak");
+            if (e.L_Faktury->isActive()) {
+                e.L_Faktury->refresh();
+                e.L_Faktury->locate(QStringLiteral("NR_FAKTURY"), arg);
+            }
+            if (co == QLatin1String("kp")) {
+                auto& pokoj = dynamic_cast<PokojNotIKopert&>(*o.Uslugi().dokumenty);
+                m_kasa = std::make_unique<TDlg_Kasa>(o, pokoj.WydrukKP(), &o);
+                m_kasa->PrzygotujKP();
+                m_kasa->show();
+                return m_kasa->ED_Numer->text();
+            }
+            PrzygotujWezwanie(e);
+            m_wezwanie = std::make_unique<TDlg_Wezwanie>(o, &o);
+            m_wezwanie->show();
+            m_wezwanie->checkLiczyc->click();
+            m_wezwanie->ED_Odsetki->setText(QStringLiteral("10"));
+            return m_wezwanie->DBText5->text();
+        }
+        if (co == QLatin1String("drukujwezwanie")) {
+            m_boxy.clear();
+            m_wezwanie->btnDrukuj->click();
+            const QString r =
+                m_boxy.texts().isEmpty() ? QStringLiteral("wydrukowane") : QStringLiteral("odmowa");
+            m_wezwanie.reset();
+            return r;
+        }
+        if (co == QLatin1String("wplac")) {
+            m_kasa->ED_Wplata->setText(arg);
+            m_kasa->ED_WplataExit();
+            m_kasa->btnZapisz->click();
+            const QString r = m_kasa->isVisible() ? QStringLiteral("otwarte") : m_kasa->ED_Numer->text();
+            m_kasa.reset();
             return r;
         }
         if (co == QLatin1String("nota")) {
@@ -472,6 +525,8 @@ private:
     std::unique_ptr<QSocketNotifier> m_wejscie;
     QByteArray m_bufor;
     std::unique_ptr<TForm_Wydanie> m_wydanie;
+    std::unique_ptr<TDlg_Wezwanie> m_wezwanie;
+    std::unique_ptr<TDlg_Kasa> m_kasa;
     int m_i = 0;
     int m_zapisane = 0, m_ponowienia = 0, m_kolizje = 0, m_bledy = 0;
     QElapsedTimer m_czas;
@@ -536,6 +591,16 @@ int main(int argc, char** argv)
         k7::Printers::setFakeSystemPrinters(QStringList{QStringLiteral("Biuro")}, QStringLiteral("Biuro"));
         // Each print is told with the goods it lists ("Towar N"), so that a test sees what was printed.
         k7::report::Report::setJobHook([](const k7::report::PrintedJob& job) {
+            // A demand: the invoice and the figures its page states.
+            if (job.documentName.startsWith(QStringLiteral("Wezwanie"))) {
+                QStringList pola;
+                for (const char* e :
+                     {"DBNr_faktury", "qrdbtxtNETTO", "qrdbtxtBRUTTO1", "qrdbtxtPOZOSTALO", "KwotaOdsetek"})
+                    pola << job.document->text(QLatin1String(e));
+                wypisz(QStringLiteral("wydruk: ") + job.documentName + QStringLiteral(" | ") +
+                       pola.join(QLatin1Char(';')));
+                return true;
+            }
             QStringList towary;
             const QString tekst = job.document->allText();
             for (auto m = QRegularExpression(QStringLiteral("Towar \\d+")).globalMatch(tekst); m.hasNext();)

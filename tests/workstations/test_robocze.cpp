@@ -5,7 +5,7 @@
 // desks at once is issued and printed by one of them, the other told; a note being typed while the
 // invoice is deleted elsewhere is stored neither by turning to the notes list nor by "Zapisz".
 
-#include "workstations/Stanowiska.h"
+#include "workstations/DwaStanowiska.h"
 
 #include "data/Dokument.h"
 #include "data/PoleceniaDokumentow.h"
@@ -21,41 +21,9 @@ namespace {
 
 constexpr int Rundy = 30; // in each order
 
-class PracaNaStanowisku : public ::testing::Test
+class PracaNaStanowisku : public k7test::DwaStanowiska
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_THROW(serwer = std::make_unique<k7test::SerwerFirebird>());
-        a = std::make_unique<k7test::FolderStanowiska>(*serwer);
-        b = std::make_unique<k7test::FolderStanowiska>(*serwer);
-        {
-            // The first start makes the database on the server and puts the seller and customers in.
-            k7test::ProcesStanowiska pierwszy(QStringLiteral(K7_STANOWISKO), a->sciezka(), {"--przygotuj"});
-            ASSERT_TRUE(pierwszy.zakoncz()) << pierwszy.wyjscie().toStdString();
-            ASSERT_EQ(pierwszy.proces().exitCode(), 0) << pierwszy.wyjscie().toStdString();
-        }
-        db = std::make_unique<k7::db::Connection>(serwer->baza(QStringLiteral("Kalvento7.fdb")),
-                                                  QStringLiteral("SYSDBA"), serwer->haslo());
-        ASSERT_NO_THROW(db->open());
-        pa = std::make_unique<k7test::ProcesStanowiska>(QStringLiteral(K7_STANOWISKO), a->sciezka(),
-                                                        QStringList{"--polecenia"});
-        pb = std::make_unique<k7test::ProcesStanowiska>(QStringLiteral(K7_STANOWISKO), b->sciezka(),
-                                                        QStringList{"--polecenia"});
-        ASSERT_TRUE(pa->czekajNa("gotowe")) << pa->wyjscie().toStdString();
-        ASSERT_TRUE(pb->czekajNa("gotowe")) << pb->wyjscie().toStdString();
-    }
-    void TearDown() override
-    {
-        for (k7test::ProcesStanowiska* p : {pa.get(), pb.get()})
-            if (p) {
-                p->proces().closeWriteChannel();
-                EXPECT_TRUE(p->zakoncz(60000));
-                EXPECT_EQ(p->proces().exitCode(), 0) << p->wyjscie().toStdString();
-                EXPECT_TRUE(p->linieZ("blad:").isEmpty()) << p->wyjscie().toStdString();
-            }
-    }
-
     void faktura(const QString& nr, int linie)
     {
         db->execSql("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, DATA_WYST, DATA_SP, "
@@ -66,53 +34,6 @@ protected:
                 "INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA, ILOSC, VAT, JM) VALUES (:NR, :LP, :N, "
                 "2, '23', 'szt.')",
                 {{"NR", nr}, {"LP", lp}, {"N", QStringLiteral("Towar %1").arg(lp)}});
-    }
-
-    // Sends a command and waits for its answer; the answer's result, with the boxes shown before it.
-    struct Odpowiedz
-    {
-        QString wynik;
-        QStringList bledy;
-        QStringList wydruki; // "TITLE | Towar N, ..." per print
-    };
-    static void wyslij(k7test::ProcesStanowiska& p, const QString& polecenie)
-    {
-        p.proces().write((polecenie + QLatin1Char('\n')).toUtf8());
-        p.proces().waitForBytesWritten(5000);
-    }
-    static Odpowiedz odbierz(k7test::ProcesStanowiska& p, int ktora)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (p.linieZ("ok ").size() < ktora && p.proces().state() == QProcess::Running &&
-               t.elapsed() < 60000)
-            p.proces().waitForReadyRead(20);
-        Odpowiedz o;
-        int ok = 0;
-        QStringList bledy, wydruki;
-        for (const QString& l : p.linie()) {
-            if (l.startsWith(QLatin1String("okno: ")))
-                bledy << l.mid(6);
-            if (l.startsWith(QLatin1String("wydruk: ")))
-                wydruki << l.mid(8);
-            if (!l.startsWith(QLatin1String("ok ")))
-                continue;
-            if (++ok == ktora) {
-                o.wynik = l.section(QLatin1Char(' '), 2);
-                o.bledy = bledy;
-                o.wydruki = wydruki;
-                return o;
-            }
-            bledy.clear();
-            wydruki.clear();
-        }
-        ADD_FAILURE() << "no answer " << ktora << ":\n" << p.wyjscie().toStdString();
-        return o;
-    }
-    Odpowiedz polecenie(k7test::ProcesStanowiska& p, const QString& tekst)
-    {
-        wyslij(p, tekst);
-        return odbierz(p, ++odpowiedzi[&p]);
     }
 
     QString wydane(const QString& nr)
@@ -127,12 +48,6 @@ protected:
     {
         return db->selectValue("SELECT NRNOTYKOR FROM NUMERACJE WHERE ID_NUMERACJI = 1").toInt();
     }
-
-    std::unique_ptr<k7test::SerwerFirebird> serwer;
-    std::unique_ptr<k7test::FolderStanowiska> a, b;
-    std::unique_ptr<k7::db::Connection> db;
-    std::unique_ptr<k7test::ProcesStanowiska> pa, pb;
-    std::map<k7test::ProcesStanowiska*, int> odpowiedzi;
 };
 
 // Each desk ticks its own invoice's lines (the other desk opening its issue in between), then both print

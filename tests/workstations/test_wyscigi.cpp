@@ -9,6 +9,7 @@
 // by turns; one that cannot lets the other start a few milliseconds later.
 
 #include "data/test_engine_fixture.h"
+#include "workstations/Ksiegi.h"
 #include "workstations/SerwerFirebird.h"
 
 #include "common/NumerDokumentu.h"
@@ -250,30 +251,6 @@ void Usun(Connection& db, Rodzina rodzina, const QString& nr)
     UsunDokumenty(db, RodzinaPodzakladki(podzakladka), {nr});
 }
 
-// Every figure the chains store from their members, one text a row.
-QStringList Ksiegi(Connection& db)
-{
-    QStringList w;
-    for (const char* sql :
-         {"SELECT 'F', NR_FAKTURY, NETTO, WARTOSCVAT, BRUTTO, ZAPLACONA, POZOSTALO FROM FAKTURY ORDER BY 2",
-          "SELECT 'Z', NR_F_ZAL, NETTO, WARTOSCVAT, BRUTTO, WPLACONO, POZOSTALO FROM FAKTURY_ZAL ORDER BY 2",
-          "SELECT 'K', NR_F_KORYG, NETTO, WARTOSCVAT, BRUTTO, KOLEJNOSC, NR_FAKTURY FROM FAKTURY_KORYG ORDER "
-          "BY 2",
-          "SELECT 'KS', NR_F_KORYG, LP, VAT, NETTO, KWOTAVAT, BRUTTO FROM KORYG_STAWKI ORDER BY 2, 3",
-          "SELECT 'ZS', NR_F_ZAL, LP, VAT, NETTO, KWOTAVAT, BRUTTO FROM ZALICZKI_STAWKI ORDER BY 2, 3",
-          "SELECT 'SD', RODZINA, NR_DOKUMENTU, LP, VAT, NETTO, KWOTAVAT FROM STAWKI_DOKUMENTU ORDER BY 2, 3, "
-          "4"}) {
-        for (const QVariantList& r : WierszeZapytania(db, QString::fromLatin1(sql), {}, 7)) {
-            QStringList pola;
-            for (const QVariant& v : r)
-                pola << (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 2)
-                                                         : v.toString().trimmed());
-            w << pola.join(QLatin1Char(' '));
-        }
-    }
-    return w;
-}
-
 // The figures of one document, as `Ksiegi` gives them.
 QStringList Dokumentu(const QStringList& ksiegi, const QString& nr)
 {
@@ -332,16 +309,7 @@ public:
                                {{QStringLiteral("NR"), nr}})
                    .toInt() > 0;
     }
-    // What a clean renewal of every chain makes of the stored figures (rolled back).
-    QStringList poOdnowie()
-    {
-        k7::db::TransactionGuard t(*db, k7::db::TransactionGuard::Nesting::Refuse,
-                                   Connection::Isolation::ReadCommitted);
-        OdnowWszystkieLancuchy(*db);
-        const QStringList w = Ksiegi(*db);
-        t.rollback();
-        return w;
-    }
+    QStringList poOdnowie() { return k7test::KsiegiPoOdnowie(*db); }
 
     static inline k7test::FolderZBazami* s_folder = nullptr;
     static inline k7test::SerwerFirebird* s_serwer = nullptr;
@@ -538,7 +506,7 @@ TEST_F(Wyscigi, TwoDesksOnOneChainNeverBothWinAndLeaveTheBooksAsARenewalStatesTh
                         std::this_thread::sleep_for(std::chrono::milliseconds(opoznienie));
                     w.akcja[a](c, r, p);
                     if (w.zapisany[a])
-                        zapisane[a] = Dokumentu(Ksiegi(c), w.zapisany[a](r));
+                        zapisane[a] = Dokumentu(k7test::Ksiegi(c), w.zapisany[a](r));
                 };
             };
             std::promise<void> startDrugiego;
@@ -570,7 +538,7 @@ TEST_F(Wyscigi, TwoDesksOnOneChainNeverBothWinAndLeaveTheBooksAsARenewalStatesTh
             drugiStart.wait();
             const QString d = wynikDrugiego.get();
             const QString wyniki[2] = {lider == 0 ? l : d, lider == 0 ? d : l};
-            const QStringList ksiegi = Ksiegi(*db);
+            const QStringList ksiegi = k7test::Ksiegi(*db);
             for (int a = 0; a < 2; ++a) {
                 EXPECT_FALSE(wyniki[a].startsWith(QStringLiteral("błąd"))) << wyniki[a].toStdString();
                 zrobione[a] += wyniki[a].isEmpty();
@@ -786,7 +754,8 @@ TEST_F(Wyscigi, ANewCorrectionWithItsCounterAndAReceiptOrNoteOfItsInvoiceAreBoth
             EXPECT_EQ(licznik(*db, "NRFAKTURYKOR"), korektyPrzed + 1);
             EXPECT_GT(licznik(*db, partner.licznik), partneraPrzed);
             EXPECT_TRUE(WskazaniaBezDokumentu(*db).empty()) << "a document names a number that is gone";
-            EXPECT_EQ(Ksiegi(*db), poOdnowie()) << "the stored figures are not those of a clean renewal";
+            EXPECT_EQ(k7test::Ksiegi(*db), poOdnowie())
+                << "the stored figures are not those of a clean renewal";
             if (HasFailure())
                 break;
         }
