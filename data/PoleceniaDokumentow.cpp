@@ -127,7 +127,11 @@ std::optional<QVariantList> UsunNazwanyWiersz(k7::db::Connection& db, const QStr
                      (zwroc + QStringList{QStringLiteral("ID_DOKUMENTU")}).join(QLatin1Char(','))),
             {d.numer, id, id}, int(zwroc.size()) + 1);
     } catch (const k7::db::ERowErased&) {
-        // Deleted by the transaction this one waited for, which may have stored another under the number.
+        // Deleted by the transaction this one waited for: told as such, unless that one stored another
+        // document under the number.
+        if (!WierszZapytania(db, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(tabela, kolumna), {d.numer},
+                             1))
+            throw;
     }
     // The engine gives a row of nulls when nothing was deleted; a stored row always has its identity.
     if (w && w->last().isNull())
@@ -237,15 +241,14 @@ void CofnijWydane(k7::db::Connection& db, const WskazanaFaktura& f, const QMap<i
         false, f.numer);
 }
 
-void UsunNoteKorygujaca(k7::db::Connection& db, const NazwanyDokument& nota)
+void UsunNote(k7::db::Connection& db, const QString& tabela, const QString& kolumna, const NazwanyDokument& nota,
+              const QString& co)
 {
     std::optional<qint64> usunieta;
     ZapiszWTransakcji(
         db,
         [&] {
-            const std::optional<QVariantList> w =
-                UsunNazwanyWiersz(db, QStringLiteral("FAKTURY_NOTY"), QStringLiteral("NR_NOTY"), nota, {},
-                                  QStringLiteral("usunięcie noty %1").arg(nota.numer));
+            const std::optional<QVariantList> w = UsunNazwanyWiersz(db, tabela, kolumna, nota, {}, co);
             if (!w)
                 throw OdmowaZapisu(
                     QStringLiteral("Nota %1 została już usunięta na innym stanowisku.").arg(nota.numer));
@@ -254,6 +257,12 @@ void UsunNoteKorygujaca(k7::db::Connection& db, const NazwanyDokument& nota)
         QStringLiteral("Nota %1 nie została usunięta; spróbuj ponownie za chwilę.").arg(nota.numer), false,
         nota.numer);
     ZapamietajUsuniecie(db, usunieta);
+}
+
+void UsunNoteKorygujaca(k7::db::Connection& db, const NazwanyDokument& nota)
+{
+    UsunNote(db, QStringLiteral("FAKTURY_NOTY"), QStringLiteral("NR_NOTY"), nota,
+             QStringLiteral("usunięcie noty %1").arg(nota.numer));
 }
 
 QVariantMap ZapiszZnacznikZaplaty(k7::db::Connection& db, const NazwanyDokument& f, const QVariant& zaplacona,

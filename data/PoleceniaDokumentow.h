@@ -67,6 +67,12 @@ std::optional<QVariantList> UsunNazwanyWiersz(k7::db::Connection& db, const QStr
                                               const QString& kolumna, const NazwanyDokument& d,
                                               const QStringList& zwroc, const QString& co);
 
+// Deletes the note `nota` from its table (FAKTURY_NOTY or NOTYKSG, numbered by `kolumna`) in a transaction of
+// its own, as UsunNazwanyWiersz: one another desk deleted meanwhile is refused (OdmowaZapisu) so that the list
+// shows what is stored. What is deleted is remembered on db (ZapamietajUsuniecie).
+void UsunNote(k7::db::Connection& db, const QString& tabela, const QString& kolumna, const NazwanyDokument& nota,
+              const QString& co);
+
 // Deletes the receipt `kp` (KP.ID with the identity its list read) and renews the chain of the invoice it
 // paid, in one transaction. A receipt whose number another receipt holds now is refused (OdmowaZapisu
 // naming it), nothing deleted; one already gone leaves nothing to do.

@@ -95,19 +95,6 @@ void ZapiszNoteKsiegowa(k7::db::Connection& db, const NotaKsiegowa& n)
 
 void UsunNoteKsiegowa(k7::db::Connection& db, const NazwanyDokument& nota)
 {
-    std::optional<qint64> usunieta;
-    ZapiszWTransakcji(
-        db,
-        [&] {
-            const std::optional<QVariantList> w =
-                UsunNazwanyWiersz(db, QStringLiteral("NOTYKSG"), QStringLiteral("NR_NK"), nota, {},
-                                  QStringLiteral("usunięcie noty księgowej %1").arg(nota.numer));
-            if (!w)
-                throw OdmowaZapisu(
-                    QStringLiteral("Nota %1 została już usunięta na innym stanowisku.").arg(nota.numer));
-            usunieta = Tozsamosc((*w)[0]);
-        },
-        QStringLiteral("Nota %1 nie została usunięta; spróbuj ponownie za chwilę.").arg(nota.numer), false,
-        nota.numer);
-    ZapamietajUsuniecie(db, usunieta);
+    UsunNote(db, QStringLiteral("NOTYKSG"), QStringLiteral("NR_NK"), nota,
+             QStringLiteral("usunięcie noty księgowej %1").arg(nota.numer));
 }
