@@ -1320,6 +1320,11 @@ void Lancuch::kroki()
         tozsamosci();
         return 54;
     });
+    // So do accounting notes: their archive's deletion names the note, not its number.
+    cichy(54, 54, [&] {
+        tozsamosci();
+        return 55;
+    });
 }
 
 void Lancuch::tozsamosci()

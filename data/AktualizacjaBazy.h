@@ -48,7 +48,7 @@ class Connection;
 class SqlCommand;
 } // namespace k7::db
 
-inline constexpr int AktualnaWersjaBazy = 54;
+inline constexpr int AktualnaWersjaBazy = 55;
 
 // Runs the steps from the stored version on. DB: main database; DB2: scratch database (its POZYCJE
 // gets RABATOLD); update_db: the DDL command, on DB when called and again on DB afterwards.

@@ -194,7 +194,12 @@ Zablokowane Zablokuj(k7::db::Connection& db, const Blokady& b)
                 wynik(w, 1);
             }
         } catch (const k7::db::ERowErased&) {
-            // Deleted by the transaction this one waited for: nothing is held.
+            // Deleted by the transaction this one waited for: nothing is held. Named by an identity, the
+            // number may have gone to another document in that transaction: that one is not this row.
+            if (tozsamosc(w) &&
+                WierszZapytania(db, QStringLiteral("SELECT 1 FROM %2 WHERE %1 = ?").arg(kolumna, tabela),
+                                {nr}, 1))
+                wynik(w, -1);
         }
     }
     return z;

@@ -61,24 +61,25 @@ const char* const PolaKontrahentow =
     "NR_RKU3 "
     "RABAT UWAGI KRAJ NR_REJ USUNIETY SWIFT ADRES_BANKU WWW SKYPE FORMA TERMIN RODZAJ WALUTA PESEL";
 const char* const PolaTowarow = "IDENT NAZWA NETTO VAT BRUTTO JM KOD OPIS PKWIU KLASA MINIMUM MAGAZYN";
+// The lists' rows carry each document's identity (ID_DOKUMENTU): what is done from a row names it by it.
 const char* const PolaExpo =
     "NR_F_EXPO ID_SPRZEDAWCY ID_KONTRAHENTA ID_ODBIORCY DATA_WYST WAGA MIEJSCE_WYST WARUNKI NETTO WARTOSCVAT "
-    "BRUTTO WALUTA DATA_PL TERMIN_PL FORMA_PL";
+    "BRUTTO WALUTA DATA_PL TERMIN_PL FORMA_PL ID_DOKUMENTU";
 const char* const PolaPozycjiExpo =
     "NR_F_EXPO LP NAZWA ILOSC VAT JM NETTO NETTO_JEDN KWOTAVAT BRUTTO KODTARYFY KRAJ";
-const char* const PolaKorekty =
-    "NR_F_KORYG DATA_WYST DATA_PL FORMA_PL NETTO WARTOSCVAT BRUTTO RODZAJ_KOR PRZYCZ_KOR NR_FAKTURY";
+const char* const PolaKorekty = "NR_F_KORYG DATA_WYST DATA_PL FORMA_PL NETTO WARTOSCVAT BRUTTO RODZAJ_KOR "
+                                "PRZYCZ_KOR NR_FAKTURY ID_DOKUMENTU";
 const char* const PolaPozycjiKorekty =
     "NR_F_KORYG LP NAZWA ILOSC VAT JM NETTO_JEDN NETTO KWOTAVAT BRUTTO PKWIU KLASA NR_FAKTURY";
 const char* const PolaPozycjiRoboczych =
     "LP NAZWA ILOSC VAT JM NETTO_JEDN NETTO KWOTAVAT BRUTTO BRUTTO_JEDN PKWIU KLASA RABAT RABATPR SYMBOL";
 const char* const PolaStawek = "VAT NETTO KWOTAVAT BRUTTO ZAPLACONO POZOSTALO SYMBOL VATPL BRUTTOPL";
-const char* const PolaNotKsg = "NR_NK WYSTAWCA ODBIORCA UZNAJE OBCIAZA TRESC DATA_WY";
-const char* const PolaKP = "ID FAKTURA KWOTA DATA MIEJSCE";
+const char* const PolaNotKsg = "NR_NK WYSTAWCA ODBIORCA UZNAJE OBCIAZA TRESC DATA_WY ID_DOKUMENTU";
+const char* const PolaKP = "ID FAKTURA KWOTA DATA MIEJSCE ID_DOKUMENTU";
 const char* const PolaZakupowych =
     "NR_FAKTURY ID_SPRZEDAWCY ID_KONTRAHENTA NETTO WARTOSCVAT BRUTTO DATA_WYST DATA_PL DATA_SP TERMIN_PL "
     "FORMA_PL ZAMOWIENIE ZAPLACONA WPLACONO POZOSTALO MIEJSCE_WYST WALUTA KURS UWAGI LICZOD ZDARZENIE KOL "
-    "PRZELICZNIK";
+    "PRZELICZNIK ID_DOKUMENTU";
 const char* const PolaPozycjiZakupowych =
     "NR_FAKTURY LP NAZWA ILOSC VAT JM NETTO NETTO_JEDN KWOTAVAT BRUTTO PKWIU KLASA RABATPR";
 const char* const PolaKsiegi =
@@ -248,8 +249,9 @@ TForm_Engine_FireBird::TForm_Engine_FireBird(QObject* owner, IStanEdytora* stan)
     // The two lists typed into by identifier.
     L_Kontrahenci->setCountAhead(true);
     L_Towary->setCountAhead(true);
-    L_Faktury = zapytanie(DB, "L_Faktury", QStringLiteral("SELECT * FROM Faktury"),
-                          PolaListyFaktur() << QStringLiteral("ZAPLACONA_ZRODLO"));
+    L_Faktury =
+        zapytanie(DB, "L_Faktury", QStringLiteral("SELECT * FROM Faktury"),
+                  PolaListyFaktur() << QStringLiteral("ZAPLACONA_ZRODLO") << QStringLiteral("ID_DOKUMENTU"));
     // The list is never posted: the pane's paid mark goes through ZapiszZnacznikZaplaty, which gives the
     // stored ZAPLACONA_ZRODLO for the row to take.
     L_Fpf = zapytanie(DB, "L_Fpf", QStringLiteral("SELECT * FROM Faktury_proforma"), PolaProformy());

@@ -42,6 +42,13 @@ std::optional<Naleznosc> NaleznoscFaktury(k7::db::Connection& db, const QString&
     return n;
 }
 
+Naleznosc NaleznoscZakupu(int zaplacona, double wplacono, double pozostalo)
+{
+    if (zaplacona > 0)
+        return {wplacono, pozostalo};
+    return {Zaokraglij(wplacono + pozostalo, 4), 0};
+}
+
 bool CosDoZaplaty(const Naleznosc& n)
 {
     return n.pozostalo >= 0.005;

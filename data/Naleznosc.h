@@ -32,6 +32,12 @@ struct Naleznosc
 std::optional<Naleznosc> NaleznoscFaktury(k7::db::Connection& db, const QString& numer,
                                           bool zWplatamiKP = true);
 
+// What is paid and still due on a purchase, in its currency, as its paid mark and payments state it, the one
+// reading of the purchases' pane and summary: unpaid (`zaplacona` above 0) it owes what is stored as left
+// (`pozostalo`) after what was paid with it (`wplacono`); ticked paid (or never marked) nothing is due and
+// all of it is paid.
+Naleznosc NaleznoscZakupu(int zaplacona, double wplacono, double pozostalo);
+
 // Whether anything is still due: half a grosz or more.
 bool CosDoZaplaty(const Naleznosc& n);
 

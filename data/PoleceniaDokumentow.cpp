@@ -170,23 +170,68 @@ ZapisanaWplataKP ZapiszWplateKP(k7::db::Connection& db, const WplataKP& w, bool 
     return wynik;
 }
 
-void UsunWplateKP(k7::db::Connection& db, const QString& kp)
+std::optional<QVariantList> UsunNazwanyWiersz(k7::db::Connection& db, const QString& tabela,
+                                              const QString& kolumna, const NazwanyDokument& d,
+                                              const QStringList& zwroc, const QString& co)
 {
+    const QVariant id = d.tozsamosc ? QVariant(*d.tozsamosc) : QVariant(QMetaType::fromType<qint64>());
+    std::optional<QVariantList> w;
+    try {
+        w = WierszZapytania(
+            db,
+            QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND (CAST(? AS BIGINT) IS NULL OR ID_DOKUMENTU = ?) "
+                           "RETURNING %3")
+                .arg(tabela, kolumna,
+                     (zwroc + QStringList{QStringLiteral("ID_DOKUMENTU")}).join(QLatin1Char(','))),
+            {d.numer, id, id}, int(zwroc.size()) + 1);
+    } catch (const k7::db::ERowErased&) {
+        // Deleted by the transaction this one waited for: told as such, unless that one stored another
+        // document under the number.
+        if (!WierszZapytania(db, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(tabela, kolumna), {d.numer},
+                             1))
+            throw;
+    }
+    // The engine gives a row of nulls when nothing was deleted; a stored row always has its identity.
+    if (w && w->last().isNull())
+        w.reset();
+    if (!w && WierszZapytania(db, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(tabela, kolumna),
+                              {d.numer}, 1))
+        throw OdmowaZapisu(TekstInnejTozsamosci(db, d.numer, d.tozsamosc, co));
+    return w;
+}
+
+void UsunWplateKP(k7::db::Connection& db, const NazwanyDokument& kp)
+{
+    std::optional<qint64> usunieta;
     ZapiszWTransakcji(
         db,
         [&] {
+            usunieta.reset();
+            // The invoice it pays as read now; its row goes first, in the one order of every command.
             QString faktura;
             if (const auto r =
-                    WierszZapytania(db, QStringLiteral("SELECT FAKTURA FROM KP WHERE ID = ?"), {kp}, 1))
+                    WierszZapytania(db, QStringLiteral("SELECT FAKTURA FROM KP WHERE ID = ?"), {kp.numer}, 1))
                 faktura = (*r)[0].toString().trimmed();
             if (!faktura.isEmpty())
                 Zablokuj(db, {.naglowki = {{Rodzina::Faktura, faktura}}});
-            db.execSql(QStringLiteral("DELETE FROM KP WHERE ID = :ID"), {{QStringLiteral("ID"), kp}});
+            // The receipt the list read, and no other under its number.
+            const std::optional<QVariantList> w = UsunNazwanyWiersz(
+                db, QStringLiteral("KP"), QStringLiteral("ID"), kp, {QStringLiteral("FAKTURA")},
+                QStringLiteral("usunięcie dowodu wpłaty KP %1").arg(kp.numer));
+            if (!w)
+                return;
+            usunieta = Tozsamosc((*w)[1]);
+            // Moved to another invoice between the read and the deletion: that chain follows too.
+            if (const QString zaplacona = (*w)[0].toString().trimmed(); zaplacona != faktura) {
+                Zablokuj(db, {.naglowki = {{Rodzina::Faktura, zaplacona}}});
+                OdnowLancuch(db, zaplacona, ZmianaLancucha::Wplata);
+            }
             if (!faktura.isEmpty())
                 OdnowLancuch(db, faktura, ZmianaLancucha::Wplata);
         },
-        QStringLiteral("Dowód wpłaty KP %1 nie został usunięty; spróbuj ponownie za chwilę.").arg(kp), false,
-        QStringLiteral("KP %1").arg(kp));
+        QStringLiteral("Dowód wpłaty KP %1 nie został usunięty; spróbuj ponownie za chwilę.").arg(kp.numer),
+        false, QStringLiteral("KP %1").arg(kp.numer));
+    ZapamietajUsuniecie(db, usunieta);
 }
 
 namespace {
@@ -288,31 +333,44 @@ void CofnijWydane(k7::db::Connection& db, const WskazanaFaktura& f, const QMap<i
         false, f.numer);
 }
 
-void UsunNoteKorygujaca(k7::db::Connection& db, const QString& nota)
+void UsunNote(k7::db::Connection& db, const QString& tabela, const QString& kolumna, const NazwanyDokument& nota,
+              const QString& co)
 {
+    std::optional<qint64> usunieta;
     ZapiszWTransakcji(
         db,
         [&] {
-            if (db.execSql(QStringLiteral("DELETE FROM FAKTURY_NOTY WHERE NR_NOTY = :NR"),
-                           {{QStringLiteral("NR"), nota}}) == 0)
+            const std::optional<QVariantList> w = UsunNazwanyWiersz(db, tabela, kolumna, nota, {}, co);
+            if (!w)
                 throw OdmowaZapisu(
-                    QStringLiteral("Nota %1 została już usunięta na innym stanowisku.").arg(nota));
+                    QStringLiteral("Nota %1 została już usunięta na innym stanowisku.").arg(nota.numer));
+            usunieta = Tozsamosc((*w)[0]);
         },
-        QStringLiteral("Nota %1 nie została usunięta; spróbuj ponownie za chwilę.").arg(nota), false, nota);
+        QStringLiteral("Nota %1 nie została usunięta; spróbuj ponownie za chwilę.").arg(nota.numer), false,
+        nota.numer);
+    ZapamietajUsuniecie(db, usunieta);
 }
 
-QVariantMap ZapiszZnacznikZaplaty(k7::db::Connection& db, const QString& numer, const QVariant& zaplacona,
+void UsunNoteKorygujaca(k7::db::Connection& db, const NazwanyDokument& nota)
+{
+    UsunNote(db, QStringLiteral("FAKTURY_NOTY"), QStringLiteral("NR_NOTY"), nota,
+             QStringLiteral("usunięcie noty %1").arg(nota.numer));
+}
+
+QVariantMap ZapiszZnacznikZaplaty(k7::db::Connection& db, const NazwanyDokument& f, const QVariant& zaplacona,
                                   const QString& skutek)
 {
+    const QString& numer = f.numer;
     QVariantMap zapisane;
     ZapiszWTransakcji(
         db,
         [&] {
-            // Held first: a deletion under way on another desk is waited for, then comes as a conflict.
-            const QString brak =
-                TekstBrakuFaktury(numer, QStringLiteral("znacznik zapłaty faktury %1").arg(numer), false);
-            if (!Zablokuj(db, {.naglowki = {{Rodzina::Faktura, numer}}}).trzyma(Rodzina::Faktura, numer))
-                throw OdmowaZapisu(brak);
+            // Held first, and only while it is the invoice the list read: a deletion under way on another
+            // desk is waited for, then comes as a conflict; a number given to another invoice is refused.
+            const QString co = QStringLiteral("znacznik zapłaty faktury %1").arg(numer);
+            const QString brak = TekstBrakuFaktury(numer, co, false);
+            const WierszNaglowka wiersz{Rodzina::Faktura, numer, f.tozsamosc};
+            Zablokuj(db, {.naglowki = {wiersz}}).wymagaj(db, wiersz, co, brak);
             const std::optional<QVariantList> w = WierszZapytania(
                 db, QStringLiteral("SELECT ZAPLACONA, ZAPLACONA_ZRODLO FROM FAKTURY WHERE NR_FAKTURY = ?"),
                 {numer}, 2);
@@ -339,21 +397,23 @@ QVariantMap ZapiszZnacznikZaplaty(k7::db::Connection& db, const QString& numer, 
     return zapisane;
 }
 
-QVariantMap ZapiszZnacznikZaplatyZakupu(k7::db::Connection& db, const QString& numer,
+QVariantMap ZapiszZnacznikZaplatyZakupu(k7::db::Connection& db, const NazwanyDokument& f,
                                         const QVariant& zaplacona, const QString& skutek)
 {
+    const QString& numer = f.numer;
     QVariantMap zapisane;
     ZapiszWTransakcji(
         db,
         [&] {
+            const QString co = QStringLiteral("znacznik zapłaty faktury zakupowej %1").arg(numer);
             const QString brak =
                 QStringLiteral("Faktura zakupowa %1 już nie istnieje: została w międzyczasie "
-                               "usunięta na innym stanowisku.\nNie zapisano: znacznik "
-                               "zapłaty faktury zakupowej %1.")
-                    .arg(numer);
-            // Held first, as the sales mark: a deletion under way elsewhere is waited for and then seen.
-            if (!Zablokuj(db, {.naglowki = {{Rodzina::Zakupowa, numer}}}).trzyma(Rodzina::Zakupowa, numer))
-                throw OdmowaZapisu(brak);
+                               "usunięta na innym stanowisku.\nNie zapisano: %2.")
+                    .arg(numer, co);
+            // Held first, as the sales mark: a deletion under way elsewhere is waited for and then seen, and
+            // a purchase entered again under the number is another one.
+            const WierszNaglowka wiersz{Rodzina::Zakupowa, numer, f.tozsamosc};
+            Zablokuj(db, {.naglowki = {wiersz}}).wymagaj(db, wiersz, co, brak);
             const std::optional<QVariantList> w = WierszZapytania(
                 db, QStringLiteral("SELECT ZAPLACONA FROM ZAKUPOWE WHERE NR_FAKTURY = ?"), {numer}, 1);
             if (!w)
@@ -370,35 +430,78 @@ QVariantMap ZapiszZnacznikZaplatyZakupu(k7::db::Connection& db, const QString& n
     return zapisane;
 }
 
-void UsunZapisaneDokumenty(k7::db::Connection& db, Rodzina rodzina, const QStringList& numery)
+namespace {
+
+QString TekstUsunieciaInnego(const k7::db::Connection& db, const NazwanyDokument& d)
+{
+    return TekstInnejTozsamosci(db, d.numer, d.tozsamosc,
+                                QStringLiteral("usunięcie dokumentu %1").arg(d.numer.trimmed()));
+}
+
+} // namespace
+
+QString OdmowaUsunieciaInnego(k7::db::Connection& db, Rodzina rodzina,
+                              const QList<NazwanyDokument>& dokumenty)
 {
     const TabeleRodziny& t = TabeleDokumentu(rodzina);
+    for (const NazwanyDokument& d : dokumenty) {
+        if (!d.tozsamosc)
+            continue;
+        // Table and column come from the family's tables, never from input.
+        const std::optional<QVariantList> w = WierszZapytania(
+            db, QStringLiteral("SELECT ID_DOKUMENTU FROM %1 WHERE %2 = ?").arg(t.naglowki, t.kolumnaNumeru),
+            {d.numer}, 1);
+        if (w && Tozsamosc((*w)[0]) != d.tozsamosc)
+            return TekstUsunieciaInnego(db, d);
+    }
+    return QString();
+}
+
+void UsunZapisaneDokumenty(k7::db::Connection& db, Rodzina rodzina, const QList<NazwanyDokument>& dokumenty)
+{
+    const TabeleRodziny& t = TabeleDokumentu(rodzina);
+    QStringList numery;
+    for (const NazwanyDokument& d : dokumenty)
+        numery << d.numer;
     // Table and column names come from the family's tables, never from input.
     const QString linie = QStringLiteral("DELETE FROM %1 WHERE %2 = :NR").arg(t.pozycje, t.kolumnaNumeru);
-    const QString naglowek = QStringLiteral("DELETE FROM %1 WHERE %2 = :NR").arg(t.naglowki, t.kolumnaNumeru);
+    const QString naglowek =
+        QStringLiteral("DELETE FROM %1 WHERE %2 = ? RETURNING ID_DOKUMENTU").arg(t.naglowki, t.kolumnaNumeru);
     // The rows per rate a sales or purchase document keeps in the table of every document's rates go with
     // it; a correction's and an advance's have tables of their own.
     const bool stawkiDokumentu = rodzina != Rodzina::Korygujaca && MaStawkiDokumentu(rodzina);
+    std::vector<std::optional<qint64>> usuniete;
     // All or nothing; another desk's transaction on one of them is waited for no longer than the lock
     // timeout. What the rest of each chain stores follows in the same transaction; a correction's deletion
     // undoes the paid flag it set.
     ZapiszWTransakcji(
         db,
         [&] {
+            usuniete.clear();
             // What was issued stands: a document that a later one builds on is deleted only after it, and one
             // refused refuses them all. Asked under the lock of the rows deleted and of those they build on:
-            // a document another workstation builds on them meanwhile is seen here, or waits.
-            ZablokujNaglowki(db, rodzina, numery);
-            if (const QString odmowa = OdmowaUsuniecia(db, rodzina, numery); !odmowa.isEmpty())
+            // a document another workstation builds on them meanwhile is seen here, or waits. A row whose
+            // number went to another document is not held, and never deleted in its place.
+            // One gone meanwhile is left: nothing is deleted by its number alone.
+            const Zablokowane z = ZablokujNaglowki(db, rodzina, dokumenty);
+            QStringList trzymane;
+            for (const NazwanyDokument& d : dokumenty) {
+                if (z.inny(rodzina, d.numer))
+                    throw OdmowaZapisu(TekstUsunieciaInnego(db, d));
+                if (z.trzyma(rodzina, d.numer))
+                    trzymane << d.numer;
+            }
+            if (const QString odmowa = OdmowaUsuniecia(db, rodzina, trzymane); !odmowa.isEmpty())
                 throw OdmowaZapisu(odmowa);
             QStringList zalezne;
-            for (const QString& nr : numery) {
+            for (const QString& nr : trzymane) {
                 const QVariantMap p{{QStringLiteral("NR"), nr}};
                 for (const QString& z : ZalezneOdUsuwanego(db, t.naglowki, nr))
                     if (!zalezne.contains(z))
                         zalezne << z;
                 db.execSql(linie, p);
-                db.execSql(naglowek, p);
+                if (const auto w = WierszZapytania(db, naglowek, {nr}, 1))
+                    usuniete.push_back(Tozsamosc((*w)[0]));
                 if (rodzina == Rodzina::Korygujaca)
                     db.execSql(QStringLiteral("DELETE FROM KORYG_STAWKI WHERE NR_F_KORYG = :NR"), p);
                 else if (rodzina == Rodzina::Zaliczkowa)
@@ -409,7 +512,7 @@ void UsunZapisaneDokumenty(k7::db::Connection& db, Rodzina rodzina, const QStrin
                                {{QStringLiteral("R"), int(rodzina)}, {QStringLiteral("NR"), nr}});
             }
             for (const QString& z : zalezne)
-                if (!numery.contains(z))
+                if (!trzymane.contains(z))
                     OdnowLancuch(db, z, ZmianaLancucha::Korekta);
         },
         numery.size() == 1
@@ -418,6 +521,8 @@ void UsunZapisaneDokumenty(k7::db::Connection& db, Rodzina rodzina, const QStrin
             : QStringLiteral(
                   "Żaden z zaznaczonych dokumentów nie został usunięty; spróbuj ponownie za chwilę."),
         false, numery.size() == 1 ? numery.first() : QString());
+    for (const std::optional<qint64>& u : usuniete)
+        ZapamietajUsuniecie(db, u);
 }
 
 bool UstawLicznikNumeracji(k7::db::Connection& db, const QVariant& idNumeracji, const QString& kolumna,

@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include "data/TozsamoscDokumentu.h"
 #include "data/ZapisWTransakcji.h"
 
 #include <functional>
@@ -82,8 +83,24 @@ std::optional<QString> FakturaWplatyKP(k7::db::Connection& db, const QString& kp
 // OdmowaZapisu (nothing stored); see ZapiszWTransakcji for waits and conflicts.
 ZapisanaWplataKP ZapiszWplateKP(k7::db::Connection& db, const WplataKP& w, bool zastap);
 
-// Deletes the receipt `kp` and renews the chain of the invoice it paid, in one transaction.
-void UsunWplateKP(k7::db::Connection& db, const QString& kp);
+// In the caller's transaction: deletes the row of `d` from the header table `tabela` (numbered by `kolumna`;
+// both the program's names, never input) only while it is that document, the deletion its own lock, and gives
+// the deleted row's columns `zwroc` followed by its identity. Refused (OdmowaZapisu, TekstInnejTozsamosci
+// told with `co`) when another document holds the number now; nullopt when none does.
+std::optional<QVariantList> UsunNazwanyWiersz(k7::db::Connection& db, const QString& tabela,
+                                              const QString& kolumna, const NazwanyDokument& d,
+                                              const QStringList& zwroc, const QString& co);
+
+// Deletes the note `nota` from its table (FAKTURY_NOTY or NOTYKSG, numbered by `kolumna`) in a transaction of
+// its own, as UsunNazwanyWiersz: one another desk deleted meanwhile is refused (OdmowaZapisu) so that the list
+// shows what is stored. What is deleted is remembered on db (ZapamietajUsuniecie).
+void UsunNote(k7::db::Connection& db, const QString& tabela, const QString& kolumna, const NazwanyDokument& nota,
+              const QString& co);
+
+// Deletes the receipt `kp` (KP.ID with the identity its list read) and renews the chain of the invoice it
+// paid, in one transaction. A receipt whose number another receipt holds now is refused (OdmowaZapisu
+// naming it), nothing deleted; one already gone leaves nothing to do.
+void UsunWplateKP(k7::db::Connection& db, const NazwanyDokument& kp);
 
 // Lines of the goods issue that another desk marked issued after this one read them: refused, nothing marked.
 struct WydaneGdzieIndziej : OdmowaZapisu
@@ -125,29 +142,37 @@ QMap<int, QVariant> OznaczWydane(k7::db::Connection& db, const WskazanaFaktura& 
 // packing list did not print; only lines still marked issued, and only while the invoice is stored.
 void CofnijWydane(k7::db::Connection& db, const WskazanaFaktura& f, const QMap<int, QVariant>& przed);
 
-// Deletes the correction note `nota` in a transaction of its own; one another desk deleted meanwhile is
-// refused (OdmowaZapisu) so that the list shows what is stored.
-void UsunNoteKorygujaca(k7::db::Connection& db, const QString& nota);
+// Deletes the correction note `nota` in a transaction of its own; one another desk deleted meanwhile, or
+// whose number another note holds now, is refused (OdmowaZapisu) so that the list shows what is stored.
+void UsunNoteKorygujaca(k7::db::Connection& db, const NazwanyDokument& nota);
 
 // The paid mark the user ticked or unticked on the list's pane (`zaplacona` as the check box states it:
-// 0 paid), stored on the invoice `numer` with its source (the user's), in one transaction under the
-// invoice's row. An invoice another desk deleted before is refused (OdmowaZapisu naming it); one deleted
-// while this waited comes as ZapiszWTransakcji's conflict, told with `skutek`. Gives the columns as
-// stored (ZAPLACONA, ZAPLACONA_ZRODLO), for the list to show without reading the table again.
-QVariantMap ZapiszZnacznikZaplaty(k7::db::Connection& db, const QString& numer, const QVariant& zaplacona,
+// 0 paid), stored on the invoice `f` (the list's row: its number and identity) with its source (the
+// user's), in one transaction under the invoice's row. An invoice another desk deleted before, or whose
+// number another invoice holds now, is refused (OdmowaZapisu naming it), nothing written; one deleted while
+// this waited comes as ZapiszWTransakcji's conflict, told with `skutek`. Gives the columns as stored
+// (ZAPLACONA, ZAPLACONA_ZRODLO), for the list to show without reading the table again.
+QVariantMap ZapiszZnacznikZaplaty(k7::db::Connection& db, const NazwanyDokument& f, const QVariant& zaplacona,
                                   const QString& skutek);
 
-// The same for the purchase invoice `numer` (ZAKUPOWE): the mark is only ever the user's, so no source is
-// kept. A purchase another desk deleted, before or while this waited for its row, is refused (OdmowaZapisu
-// naming it). Gives the column as stored (ZAPLACONA).
-QVariantMap ZapiszZnacznikZaplatyZakupu(k7::db::Connection& db, const QString& numer,
+// The same for the purchase invoice `f` (ZAKUPOWE): the mark is only ever the user's, so no source is
+// kept. A purchase another desk deleted, before or while this waited for its row, or whose number another
+// purchase holds now, is refused (OdmowaZapisu naming it). Gives the column as stored (ZAPLACONA).
+QVariantMap ZapiszZnacznikZaplatyZakupu(k7::db::Connection& db, const NazwanyDokument& f,
                                         const QVariant& zaplacona, const QString& skutek);
 
-// Deletes the stored documents `numery` of the family with their lines and rows per rate, all or none, in
-// one transaction: their header rows and those they build on are locked first (ZablokujNaglowki), then
-// the rule is asked (OdmowaUsuniecia, thrown as OdmowaZapisu: nothing deleted), then the chains the
-// deletion changes are renewed.
-void UsunZapisaneDokumenty(k7::db::Connection& db, Rodzina rodzina, const QStringList& numery);
+// Deletes the stored documents `dokumenty` of the family (the list's rows: numbers with identities) with
+// their lines and rows per rate, all or none, in one transaction: their header rows and those they build on
+// are locked first (ZablokujNaglowki), a document whose number another one holds now refuses them all
+// (OdmowaZapisu naming it), then the rule is asked (OdmowaUsuniecia, thrown as OdmowaZapisu: nothing
+// deleted), then the chains the deletion changes are renewed. One already gone leaves nothing to do. What is
+// deleted is remembered on db (ZapamietajUsuniecie).
+void UsunZapisaneDokumenty(k7::db::Connection& db, Rodzina rodzina, const QList<NazwanyDokument>& dokumenty);
+
+// The refusal UsunZapisaneDokumenty gives when another document holds the number of one of `dokumenty` now,
+// read without its locks, for a list to tell before it asks; empty when each is the one read, or gone.
+QString OdmowaUsunieciaInnego(k7::db::Connection& db, Rodzina rodzina,
+                              const QList<NazwanyDokument>& dokumenty);
 
 // Sets the counter `kolumna` (a column of NUMERACJE, e.g. AKTUALNY_NUMER, NRNOTYKOR) of the numbering
 // `idNumeracji` to `wartosc`, in a transaction of its own. A wait for another desk's row that ran out comes

@@ -1,6 +1,7 @@
 #include "data/PoleceniaNot.h"
 
 #include "data/Blokady.h"
+#include "data/TozsamoscDokumentu.h"
 #include "data/ZapisWTransakcji.h"
 #include "data/ZapytanieSql.h"
 #include "platform/dataset/Connection.h"
@@ -92,14 +93,8 @@ void ZapiszNoteKsiegowa(k7::db::Connection& db, const NotaKsiegowa& n)
         QString(), false, n.numer);
 }
 
-void UsunNoteKsiegowa(k7::db::Connection& db, const QString& numer)
+void UsunNoteKsiegowa(k7::db::Connection& db, const NazwanyDokument& nota)
 {
-    ZapiszWTransakcji(
-        db,
-        [&] {
-            if (db.execSql(QStringLiteral("DELETE FROM NOTYKSG WHERE NR_NK = :NR"), {{QStringLiteral("NR"), numer}}) ==
-                0)
-                throw OdmowaZapisu(QStringLiteral("Nota %1 została już usunięta na innym stanowisku.").arg(numer));
-        },
-        QStringLiteral("Nota %1 nie została usunięta; spróbuj ponownie za chwilę.").arg(numer), false, numer);
+    UsunNote(db, QStringLiteral("NOTYKSG"), QStringLiteral("NR_NK"), nota,
+             QStringLiteral("usunięcie noty księgowej %1").arg(nota.numer));
 }

@@ -48,6 +48,7 @@ struct NotaKsiegowa
 // (OdmowaZapisu naming it). No numbering row: k7::Exception, nothing stored.
 void ZapiszNoteKsiegowa(k7::db::Connection& db, const NotaKsiegowa& n);
 
-// Deletes the accounting note `numer` in a transaction of its own; one another desk deleted meanwhile is
-// refused (OdmowaZapisu) so that the list shows what is stored.
-void UsunNoteKsiegowa(k7::db::Connection& db, const QString& numer);
+// Deletes the accounting note `nota` (its number with the identity its archive read) in a transaction of
+// its own; one another desk deleted meanwhile, or whose number another note holds now, is refused
+// (OdmowaZapisu) so that the list shows what is stored.
+void UsunNoteKsiegowa(k7::db::Connection& db, const NazwanyDokument& nota);

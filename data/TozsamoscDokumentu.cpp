@@ -11,10 +11,15 @@ QList<std::pair<QString, QString>> TabeleZTozsamoscia()
     const auto p = [](const char* t, const char* n) {
         return std::pair{QString::fromLatin1(t), QString::fromLatin1(n)};
     };
-    return {p("FAKTURY", "NR_FAKTURY"),       p("FAKTURY_PROFORMA", "NR_F_PROFORMA"),
-            p("FAKTURY_ZAL", "NR_F_ZAL"),     p("FAKTURY_EXPO", "NR_F_EXPO"),
-            p("FAKTURY_KORYG", "NR_F_KORYG"), p("KP", "ID"),
-            p("FAKTURY_NOTY", "NR_NOTY"),     p("ZAKUPOWE", "NR_FAKTURY")};
+    return {p("FAKTURY", "NR_FAKTURY"),
+            p("FAKTURY_PROFORMA", "NR_F_PROFORMA"),
+            p("FAKTURY_ZAL", "NR_F_ZAL"),
+            p("FAKTURY_EXPO", "NR_F_EXPO"),
+            p("FAKTURY_KORYG", "NR_F_KORYG"),
+            p("KP", "ID"),
+            p("FAKTURY_NOTY", "NR_NOTY"),
+            p("ZAKUPOWE", "NR_FAKTURY"),
+            p("NOTYKSG", "NR_NK")};
 }
 
 std::optional<qint64> Tozsamosc(const QVariant& wartosc)

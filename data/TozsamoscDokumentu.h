@@ -2,8 +2,9 @@
 
 // A document is known by its identity, not by its number: a number can be freed by a deletion and given to
 // another document, an identity never. Every header row of a sales document, a correction, a cash receipt,
-// a correction note and a purchase gets one from a single generator as it is inserted (a trigger fills it; the upgrade
-// gave the rows stored before theirs), and keeps it through every save over it and every renumbering.
+// a correction note, a purchase and an accounting note gets one from a single generator as it is inserted (a
+// trigger fills it; the upgrade gave the rows stored before theirs), and keeps it through every save over it
+// and every renumbering.
 // What is begun from a stored document (a correction, the next advance or final settlement, a receipt, a
 // note, a goods issue) carries the identity read when it was begun, and its save compares it, under the
 // lock it takes, with the identity stored under that number now.
@@ -21,6 +22,14 @@ class DataSet;
 } // namespace k7::db
 
 inline constexpr const char* KolumnaTozsamosci = "ID_DOKUMENTU";
+
+// A stored document as a command names it: its number and the identity read with it (a list's row, a
+// dialog's document). None: whatever the number holds, for a caller that read no identity.
+struct NazwanyDokument
+{
+    QString numer;
+    std::optional<qint64> tozsamosc;
+};
 inline constexpr const char* GeneratorTozsamosci = "GEN_ID_DOKUMENTU";
 
 // The header tables whose rows carry an identity, each with its number column.

@@ -252,17 +252,15 @@ ZaleznosciDokumentu CzytajZaleznosci(Connection& db, Rodzina rodzina, const QStr
     return z;
 }
 
-void ZablokujNaglowki(Connection& db, Rodzina rodzina, const QStringList& dokumenty)
+Zablokowane ZablokujNaglowki(Connection& db, Rodzina rodzina, const QList<NazwanyDokument>& dokumenty)
 {
-    if (rodzina == Rodzina::Zakupowa)
-        return;
     Blokady b;
-    for (const QString& n : dokumenty) {
-        const QString nr = n.trimmed();
+    for (const NazwanyDokument& d : dokumenty) {
+        const QString nr = d.numer.trimmed();
         if (nr.isEmpty())
             continue;
         // A correction builds on the document it corrects (an invoice or an advance), an advance on its
-        // previous member; a number no row holds has nothing to lock.
+        // previous member; a number no row holds has nothing to lock. A purchase builds on nothing.
         QString sql;
         if (rodzina == Rodzina::Korygujaca)
             sql = QStringLiteral("SELECT COALESCE(NR_FAKTURY, '') FROM FAKTURY_KORYG WHERE NR_F_KORYG = ?");
@@ -278,9 +276,17 @@ void ZablokujNaglowki(Connection& db, Rodzina rodzina, const QStringList& dokume
                 b.naglowki.push_back({Rodzina::Zaliczkowa, pod});
             }
         }
-        b.naglowki.push_back({rodzina, nr});
+        b.naglowki.push_back({rodzina, nr, d.tozsamosc});
     }
-    Zablokuj(db, b);
+    return Zablokuj(db, b);
+}
+
+void ZablokujNaglowki(Connection& db, Rodzina rodzina, const QStringList& numery)
+{
+    QList<NazwanyDokument> dokumenty;
+    for (const QString& n : numery)
+        dokumenty.append({n, std::nullopt});
+    ZablokujNaglowki(db, rodzina, dokumenty);
 }
 
 QString OdmowaUsuniecia(Connection& db, Rodzina rodzina, const QStringList& numery)

@@ -19,7 +19,9 @@
 // the editors' lock on open, the save's check (SprawdzZmianeZapisanego) and every deletion's check
 // (OdmowaUsuniecia) read this one answer.
 
+#include "data/Blokady.h"
 #include "data/Dokument.h"
+#include "data/TozsamoscDokumentu.h"
 
 #include <QString>
 #include <QStringList>
@@ -65,7 +67,10 @@ ZaleznosciDokumentu CzytajZaleznosci(k7::db::Connection& db, Rodzina rodzina, co
 // correction's corrected document, an advance's previous member), locked in the caller's transaction in
 // one order (by table, then number), waiting for another workstation no longer than the lock timeout.
 // Taken before the rule is asked, so that what it reads stays so until the commit: of two workstations
-// acting on one chain, the second reads what the first did.
+// acting on one chain, the second reads what the first did. A document named with its identity is held only
+// while it is stored under its number (Zablokowane::inny tells when another document holds it now).
+Zablokowane ZablokujNaglowki(k7::db::Connection& db, Rodzina rodzina,
+                             const QList<NazwanyDokument>& dokumenty);
 void ZablokujNaglowki(k7::db::Connection& db, Rodzina rodzina, const QStringList& numery);
 
 // The deletion of the stored documents `numery` of the family: the refusal (one text for all of them,

@@ -145,7 +145,7 @@ void Tarch_nksg::btnNav05Click(QObject*)
         // the lock timeout, and a refusal names the note.
         const QString numer = noty.fieldByName(QStringLiteral("NR_NK"))->asString();
         try {
-            UsunNoteKsiegowa(*m_okno->Engine->DB, numer);
+            UsunNoteKsiegowa(*m_okno->Engine->DB, {numer, TozsamoscWiersza(noty)});
         } catch (const OdmowaZapisu& odmowa) {
             k7::messageBox(QStringLiteral("Uwaga"), odmowa.tekst, k7::MessageIcon::Warning,
                            k7::MessageButton::Ok);

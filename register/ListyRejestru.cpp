@@ -327,14 +327,23 @@ static Rodzina RodzinaTabeli(const QString& tabela)
     return Rodzina::Zakupowa;
 }
 
-QString OdmowaUsunieciaZListy(k7::db::Connection& db, const RodzinaListy& r, const QStringList& numery)
+QString OdmowaUsunieciaZListy(k7::db::Connection& db, const RodzinaListy& r,
+                              const QList<NazwanyDokument>& dokumenty)
 {
-    return OdmowaUsuniecia(db, RodzinaTabeli(r.tabela), numery);
+    // A row whose number went to another document is told as such before the question; the deletion's
+    // command asks again under its locks.
+    const Rodzina rodzina = RodzinaTabeli(r.tabela);
+    if (const QString inny = OdmowaUsunieciaInnego(db, rodzina, dokumenty); !inny.isEmpty())
+        return inny;
+    QStringList numery;
+    for (const NazwanyDokument& d : dokumenty)
+        numery << d.numer;
+    return OdmowaUsuniecia(db, rodzina, numery);
 }
 
-void UsunDokumenty(k7::db::Connection& db, const RodzinaListy& r, const QStringList& numery)
+void UsunDokumenty(k7::db::Connection& db, const RodzinaListy& r, const QList<NazwanyDokument>& dokumenty)
 {
-    UsunZapisaneDokumenty(db, RodzinaTabeli(r.tabela), numery);
+    UsunZapisaneDokumenty(db, RodzinaTabeli(r.tabela), dokumenty);
 }
 
 std::optional<NowyLicznik> PrzeliczLicznikFaktur(TForm_Engine_FireBird& e, const QString& sprzedawca,

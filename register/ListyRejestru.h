@@ -6,6 +6,7 @@
 // advance invoices, the deletion of documents and the counter that a deletion frees.
 
 #include "common/FiltrRodzaju.h"
+#include "data/TozsamoscDokumentu.h"
 #include "data/ZapytanieSql.h"
 
 #include <QDate>
@@ -103,13 +104,16 @@ struct RodzinaListy
 // Family of sub-tab 0..5 (basic, pro forma, export, advance, corrective, purchase).
 RodzinaListy RodzinaPodzakladki(int podzakladka);
 
-// The refusal of deleting these documents of the list's family while a later document builds on one of
-// them (data/Zaleznosci); empty when they may go.
-QString OdmowaUsunieciaZListy(k7::db::Connection& db, const RodzinaListy& r, const QStringList& numery);
+// The refusal of deleting these documents of the list's family (its rows: numbers with the identities they
+// were read with) while a later document builds on one of them (data/Zaleznosci), or when another document
+// holds one's number now; empty when they may go.
+QString OdmowaUsunieciaZListy(k7::db::Connection& db, const RodzinaListy& r,
+                              const QList<NazwanyDokument>& dokumenty);
 
 // Deletes the documents and their lines in one transaction: a failure leaves every one of them. While a
-// later document builds on any of them, nothing is deleted (OdmowaZapisu with OdmowaUsunieciaZListy's text).
-void UsunDokumenty(k7::db::Connection& db, const RodzinaListy& r, const QStringList& numery);
+// later document builds on any of them, or another document holds one's number now, nothing is deleted
+// (OdmowaZapisu with OdmowaUsunieciaZListy's text).
+void UsunDokumenty(k7::db::Connection& db, const RodzinaListy& r, const QList<NazwanyDokument>& dokumenty);
 
 // After invoices were deleted: the counter of ordinary invoices of the seller's numbering for the
 // period of `data`, one above the highest stored number of that period, stepped past any stored

@@ -7,6 +7,7 @@
 #include "data/Numeracja.h"
 #include "data/OdnowaLancucha.h"
 #include "data/PoleceniaDokumentow.h"
+#include "data/TozsamoscDokumentu.h"
 #include "data/ZapisWTransakcji.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Query.h"
@@ -105,6 +106,12 @@ void Pokaz(Query* q, const QString& sql, const QString& numer, const QString& wa
     q->open();
 }
 
+// An amount of money as the panes state it: "2 460,00".
+QString Kwota(double v)
+{
+    return k7::floatToStrF(v, k7::FloatFormat::Number, 15, 2);
+}
+
 void Wlacz(std::initializer_list<QWidget*> w, bool on)
 {
     for (QWidget* x : w)
@@ -184,8 +191,7 @@ void TTabFaktury::pgcFakturyChange(QObject* Sender)
             x->setVisible(false);
         DS_pozycje->setDataSet(e.Q_Pozycje_Zak);
         e.Q_Zakupowe->setAfterScroll([w](DataSet& ds) { w->ZakupoweAfterScroll(&ds); });
-        for (k7::DataEdit* d : {DBEdit1, DBEdit2, DBEdit3})
-            d->setDataSource(e.dsQ_Zakupowe);
+        DBEdit1->setDataSource(e.dsQ_Zakupowe);
         DBCheckBox1->setDataSource(e.dsQ_Zakupowe);
         m_okno.Uslugi().edytor->WczytajKontrahentow(ZKontrahent);
         m_okno.Uslugi().edytor->WczytajSprzedawcow(ZSprzedawca);
@@ -321,10 +327,9 @@ void TTabFaktury::PokazNaleznosc()
                          ->selectValue(QStringLiteral("SELECT WALUTA FROM FAKTURY WHERE NR_FAKTURY = :NR"),
                                        {{QStringLiteral("NR"), biezacaFaktura}})
                          .toString();
-        const auto kwota = [](double v) { return k7::floatToStrF(v, k7::FloatFormat::Number, 15, 2); };
-        edtDoZwrotu->setText(zwrot ? QStringLiteral("%1 %2").arg(kwota(n.doZwrotu), waluta).trimmed()
+        edtDoZwrotu->setText(zwrot ? QStringLiteral("%1 %2").arg(Kwota(n.doZwrotu), waluta).trimmed()
                                    : QString());
-        edtDoZwrotuZl->setText(zwrot ? kwota(n.doZwrotuZl) + QStringLiteral(" zł") : QString());
+        edtDoZwrotuZl->setText(zwrot ? Kwota(n.doZwrotuZl) + QStringLiteral(" zł") : QString());
         // A złoty invoice states it once.
         const bool wZlotych = waluta.isEmpty() || waluta == QStringLiteral("zł") ||
                               waluta.compare(QLatin1String("PLN"), Qt::CaseInsensitive) == 0;
@@ -413,6 +418,25 @@ void TTabFaktury::FiltrujPozycjeZakupowe(const QString& numer)
     } catch (const std::exception& blad) {
         ObslugaWyjatku(&m_okno, QStringLiteral("FiltrujPozycjeProforma()"), blad, true);
     }
+    PokazNaleznoscZakupu();
+}
+
+void TTabFaktury::PokazNaleznoscZakupu()
+{
+    // The row as the list holds it: the paid mark's command gives the row what it stored.
+    const DataSet* l = m_okno.Engine->Q_Zakupowe;
+    QString wplacono, pozostalo;
+    if (l->isActive() && !l->isEmpty()) {
+        const auto liczba = [&](const char* pole) {
+            return l->fieldByName(QString::fromLatin1(pole))->asFloat();
+        };
+        const Naleznosc n = NaleznoscZakupu(l->fieldByName(QStringLiteral("ZAPLACONA"))->asInteger(),
+                                            liczba("WPLACONO"), liczba("POZOSTALO"));
+        wplacono = Kwota(n.wplacono);
+        pozostalo = Kwota(n.pozostalo);
+    }
+    DBEdit2->setText(wplacono);
+    DBEdit3->setText(pozostalo);
 }
 
 // ================================================================= navigation
@@ -784,9 +808,9 @@ void TTabFaktury::btnNav05Click(QObject*)
     TForm_Engine_FireBird& e = *m_okno.Engine;
     const Podzakladka p = Opis(*this, i);
     DataSet* l = p.lista;
-    // A document a later one builds on is refused before the question, with what to delete first.
-    auto odmowa = [&](const RodzinaListy& r, const QStringList& numery) {
-        const QString tekst = OdmowaUsunieciaZListy(*e.DB, r, numery);
+    // A document a later one builds on, or whose number went to another, is refused before the question.
+    auto odmowa = [&](const RodzinaListy& r, const QList<NazwanyDokument>& dokumenty) {
+        const QString tekst = OdmowaUsunieciaZListy(*e.DB, r, dokumenty);
         if (!tekst.isEmpty())
             k7::messageBox(QStringLiteral("Uwaga"), tekst, k7::MessageIcon::Warning, k7::MessageButton::Ok);
         return !tekst.isEmpty();
@@ -803,23 +827,25 @@ void TTabFaktury::btnNav05Click(QObject*)
             if (!l->isActive() || l->isEmpty())
                 return;
             const QList<k7::db::Bookmark> wybrane = dbgrdFaktury0->selectedBookmarks();
-            QStringList numery;
+            QList<NazwanyDokument> dokumenty;
             QString sprzedawca;
+            const auto pole = [&](int row, const char* nazwa) {
+                return l->valueAt(row, l->fieldByName(QString::fromLatin1(nazwa))->index());
+            };
             for (const k7::db::Bookmark& b : wybrane) {
                 const int row = l->rowOfBookmark(b);
                 if (row < 0)
                     continue;
-                numery << l->valueAt(row, l->fieldByName(QStringLiteral("NR_FAKTURY"))->index()).toString();
-                sprzedawca =
-                    l->valueAt(row, l->fieldByName(QStringLiteral("ID_SPRZEDAWCY"))->index()).toString();
+                dokumenty.append({pole(row, "NR_FAKTURY").toString(), Tozsamosc(pole(row, "ID_DOKUMENTU"))});
+                sprzedawca = pole(row, "ID_SPRZEDAWCY").toString();
             }
-            if (odmowa(RodzinaPodzakladki(0), numery))
+            if (odmowa(RodzinaPodzakladki(0), dokumenty))
                 return;
             if (!pytaj(PytanieUsuniecia(int(wybrane.size()))))
                 return;
             // 4.-5.
             const int pozycja = l->recNo();
-            UsunDokumenty(*e.DB, RodzinaPodzakladki(0), numery);
+            UsunDokumenty(*e.DB, RodzinaPodzakladki(0), dokumenty);
             dbgrdFaktury0->clearSelectedRows();
             // 6.
             if (e.Faktury->isActive())
@@ -842,12 +868,14 @@ void TTabFaktury::btnNav05Click(QObject*)
         if (!l->isActive() || l->isEmpty())
             return;
         const QString numer = Tekst(l, p.kolumna);
+        // What the row was read as: the commands act on that document, never on another under its number.
+        const std::optional<qint64> tozsamosc = TozsamoscWiersza(*l);
         if (i == 7) {
             if (!pytaj(PytanieUsuniecia(1)))
                 return;
             // The receipt and what its document's chain stores go together, or neither does.
             try {
-                UsunWplateKP(*e.DB, Tekst(l, "ID"));
+                UsunWplateKP(*e.DB, {Tekst(l, "ID"), tozsamosc});
             } catch (const OdmowaZapisu& odmowa) {
                 k7::messageBox(QStringLiteral("Uwaga"), odmowa.tekst, k7::MessageIcon::Warning,
                                k7::MessageButton::Ok);
@@ -865,7 +893,7 @@ void TTabFaktury::btnNav05Click(QObject*)
             // In a transaction of its own, naming the note when another workstation holds or changed it.
             const QString nota = Tekst(l, "NR_NOTY");
             try {
-                UsunNoteKorygujaca(*e.DB, nota);
+                UsunNoteKorygujaca(*e.DB, {nota, tozsamosc});
             } catch (const OdmowaZapisu&) {
                 l->refresh(); // the list shows what is stored
                 throw;
@@ -876,10 +904,10 @@ void TTabFaktury::btnNav05Click(QObject*)
                 l->setRecNo(pozycja);
             return;
         }
-        if (odmowa(RodzinaPodzakladki(i), {numer}))
+        if (odmowa(RodzinaPodzakladki(i), {{numer, tozsamosc}}))
             return;
         if (pytaj(PytanieUsuniecia(1))) {
-            UsunDokumenty(*e.DB, RodzinaPodzakladki(i), {numer});
+            UsunDokumenty(*e.DB, RodzinaPodzakladki(i), {{numer, tozsamosc}});
             if (i == 5) {
                 FiltrujZakupowe();
             } else {

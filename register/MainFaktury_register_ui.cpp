@@ -305,8 +305,12 @@ void TTabFaktury::Buduj()
         GroupBox15 = panel;
         DBEdit1 = PoleDanych(panel, "Data_pl");
         DBCheckBox1 = PoleZaplacona(panel);
-        DBEdit2 = PoleDanych(panel, "Wplacono");
-        DBEdit3 = PoleDanych(panel, "Pozostalo");
+        DBEdit2 = pole(panel, {}, true);
+        DBEdit3 = pole(panel, {}, true);
+        for (QLineEdit* e : {DBEdit2, DBEdit3}) {
+            e->setEnabled(false);
+            e->setAlignment(Qt::AlignRight);
+        }
         p->addWidget(etykieta(QStringLiteral("Termin płatności"), panel), 0, 0);
         p->addWidget(DBEdit1, 0, 1);
         p->addWidget(DBCheckBox1, 1, 0, 1, 2);

@@ -5,6 +5,7 @@
 #include "common/Util.h"
 #include "data/DB_Engine_FireBird.h"
 #include "data/PoleceniaDokumentow.h"
+#include "data/TozsamoscDokumentu.h"
 #include "data/ZapisWTransakcji.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSource.h"
@@ -133,20 +134,24 @@ namespace {
 
 // The paid mark ticked on a list's pane (the sales invoices', the purchases') is stored at once by its
 // command, in a transaction of its own that waits for another workstation no longer than the lock timeout.
-// The list is never posted: the row takes what the command stored. Refused (the document held, changed or
-// deleted there meanwhile), the box names the document and the pane shows the mark as it was.
-using ZapisZnacznika = QVariantMap (*)(k7::db::Connection&, const QString&, const QVariant&, const QString&);
+// The command names the document by the row's number and identity, so a number given to another document
+// meanwhile is never marked in its place. The list is never posted: the row takes what the command stored.
+// Refused (the document held, changed, deleted or replaced there meanwhile), the box names the document and
+// the pane shows the mark as it was.
+using ZapisZnacznika = QVariantMap (*)(k7::db::Connection&, const NazwanyDokument&, const QVariant&,
+                                       const QString&);
 
 void ZnacznikZPanelu(k7::db::Connection& db, k7::db::DataSet& l, ZapisZnacznika zapisz, const QString& czego)
 {
     if (l.state() != k7::db::DataSetState::Edit)
         return;
     const QString numer = l.fieldByName(QStringLiteral("NR_FAKTURY"))->asString();
+    const std::optional<qint64> tozsamosc = TozsamoscWiersza(l);
     const QVariant zaplacona = l.fieldByName(QStringLiteral("ZAPLACONA"))->value();
     l.cancel();
     try {
         const QVariantMap zapisane = zapisz(
-            db, numer, zaplacona,
+            db, {numer, tozsamosc}, zaplacona,
             QStringLiteral("Znacznik zapłaty %1 %2 nie został zmieniony; odśwież listę i spróbuj ponownie.")
                 .arg(czego, numer));
         if (!l.takeStoredValues(l.currentRow(), zapisane)) {
@@ -177,9 +182,10 @@ void TTabFaktury::Polacz()
                     ZnacznikZPanelu(*e->DB, *e->L_Faktury, ZapiszZnacznikZaplaty, QStringLiteral("faktury"));
                     w->PokazNaleznosc();
                 }));
-    k7::onClick(DBCheckBox1, w, strzez("DBCheckBox1Click()", [e] {
+    k7::onClick(DBCheckBox1, w, strzez("DBCheckBox1Click()", [e, w] {
                     ZnacznikZPanelu(*e->DB, *e->Q_Zakupowe, ZapiszZnacznikZaplatyZakupu,
                                     QStringLiteral("faktury zakupowej"));
+                    w->PokazNaleznoscZakupu();
                 }));
     k7::onClick(chkKP, w, [w] { w->PokazNaleznosc(); });
 

@@ -136,8 +136,9 @@ public:
     QLineEdit* edtPozostaloZal = nullptr; // due on it
     k7::DataEdit* DBEdit1 = nullptr;
     k7::DataCheckBox* DBCheckBox1 = nullptr;
-    k7::DataEdit* DBEdit2 = nullptr;
-    k7::DataEdit* DBEdit3 = nullptr;
+    // Paid and due on the purchase picked, as its paid mark and payments state (PokazNaleznoscZakupu).
+    QLineEdit* DBEdit2 = nullptr;
+    QLineEdit* DBEdit3 = nullptr;
     TDBGrid* DBGrid1 = nullptr;           // line pane
     QWidget* wierszNawigacji = nullptr;   // the bottom row: SpeedButton29..33 and btnNav05
     QToolButton* SpeedButton29 = nullptr; // "Pierwsza pozycja"
@@ -190,6 +191,8 @@ public:
     void FiltrujPozycje(const QString& numer);
     // The pane's paid and remaining amounts of the selected basic invoice, read again.
     void PokazNaleznosc();
+    // The purchases' pane: paid and due on the selected purchase as the purchases' summary reads them.
+    void PokazNaleznoscZakupu();
     void FiltrujPozycjeProforma(const QString& numer);
     void FiltrujPozycjeExpo(const QString& numer);
     void FiltrujPozycjeZal(const QString& numer);

@@ -88,7 +88,9 @@ void TDlg_Rej_Sprzed::keyPressEvent(QKeyEvent* e)
 
 void TDlg_Rej_Sprzed::FormShow()
 {
-    // For purchases the own company is the buyer: the captions swap, the filtered columns do not.
+    // The caption names the register the button builds (the purchase register's report is "REJESTR ZAKUPÓW
+    // VAT"). For purchases the own company is the buyer: the captions swap, the filtered columns do not.
+    setWindowTitle(zakupy() ? QStringLiteral("Rejestr zakupów") : QStringLiteral("Rejestr sprzedaży"));
     chkSprzed->setText(zakupy() ? QStringLiteral("Kontrahent") : QStringLiteral("Sprzedawca"));
     Kontr->setText(zakupy() ? QStringLiteral("Sprzedawca") : QStringLiteral("Kontrahent"));
     if (m_ustawienia.wczytajSprzedawcow)

@@ -82,9 +82,10 @@ void TQR_ZZakup::QRBand4BeforePrint()
                     : WZlotych(liczba("NETTO"), kurs, przelicznik);
             wartosciWiersza[1] = Zaokraglij(wartosciWiersza[0] + wartosciWiersza[2], 2);
         }
-        if (Q.fieldByName(QStringLiteral("ZAPLACONA"))->asInteger() > 0)
-            wartosciWiersza[3] =
-                ZostaloWZlotych(wartosciWiersza[1], liczba("BRUTTO"), liczba("POZOSTALO"), kurs, przelicznik);
+        const Naleznosc n = NaleznoscZakupu(Q.fieldByName(QStringLiteral("ZAPLACONA"))->asInteger(),
+                                            liczba("WPLACONO"), liczba("POZOSTALO"));
+        wartosciWiersza[3] =
+            ZostaloWZlotych(wartosciWiersza[1], liczba("BRUTTO"), n.pozostalo, kurs, przelicznik);
         // The supplier's name and tax number; both empty for a contractor that is not stored.
         const bool jest = m_engine.Kontrahenci->locate(
             QStringLiteral("IDENT"), Q.fieldByName(QStringLiteral("ID_KONTRAHENTA"))->asString());

@@ -709,7 +709,7 @@ TEST_F(Kasa, AnInvoiceWhoseDependantAnotherDeskIsStoringIsNotDeleted)
             300);
         QString odmowa;
         try {
-            UsunDokumenty(*db, RodzinaPodzakladki(0), {QStringLiteral("1/06/2024")});
+            UsunDokumenty(*db, RodzinaPodzakladki(0), {{QStringLiteral("1/06/2024"), std::nullopt}});
         } catch (const OdmowaZapisu& o) {
             odmowa = o.tekst;
         }
@@ -770,7 +770,7 @@ TEST_F(Kasa, AReceiptAndTheDeletionOfItsInvoiceNeverBothWin)
                 inne.setLockTimeout(10);
                 inne.open();
                 start(!wplataPierwsza);
-                UsunDokumenty(inne, RodzinaPodzakladki(0), {nr});
+                UsunDokumenty(inne, RodzinaPodzakladki(0), {{nr, std::nullopt}});
             } catch (const OdmowaZapisu&) {
                 usuniecieOdmowione = true;
             } catch (const std::exception& e) {

@@ -574,7 +574,8 @@ TEST_F(NotaKsiegowa, ArchiveFindsPrintsAndDeletesTheSavedNote)
 
 // Another workstation deletes the note and holds it until it commits, while this one's deletion from the
 // archive waits for it: the box names the note and says this deletion did nothing; the list then shows what
-// is stored.
+// is stored. A row whose note another workstation deleted and whose number it gave to a new note is refused
+// naming the number, and the new note stays.
 TEST_F(NotaKsiegowa, ADeletionInTheArchiveMeetingAnotherWorkstationsNamesTheNote)
 {
     Tnotaksg* n = wpisana(QStringLiteral("Obciążenie za transport"));
@@ -607,6 +608,28 @@ TEST_F(NotaKsiegowa, ADeletionInTheArchiveMeetingAnotherWorkstationsNamesTheNote
                          .arg(numer)}));
     EXPECT_EQ(notyWBazie(), 0);
     EXPECT_EQ(a->DBGrid1->model()->rowCount(), 0);
+
+    n = wpisana(QStringLiteral("Obciążenie za opakowania"));
+    const QString druga = n->ed_nr->text();
+    n->btnSave->click();
+    e->Noty_KSG->refresh();
+    ASSERT_EQ(a->DBGrid1->model()->rowCount(), 1);
+    inny.execSql(QStringLiteral("DELETE FROM NOTYKSG WHERE NR_NK = :NR"), {{QStringLiteral("NR"), druga}});
+    inny.execSql(QStringLiteral("INSERT INTO NOTYKSG (NR_NK, TRESC) VALUES (:NR, 'Inna nota')"),
+                 {{QStringLiteral("NR"), druga}});
+    boxes->clear();
+    boxes->answer(MessageButton::Yes);
+    a->btnNav05->click();
+    EXPECT_EQ(boxes->texts(),
+              (QStringList{QStringLiteral("Czy na pewno usunąć wybraną pozycję ?"),
+                           QStringLiteral("Dokument nr %1 został usunięty na innym stanowisku, a jego numer ma "
+                                          "teraz inny dokument.\nNie zapisano: usunięcie noty księgowej %1. "
+                                          "Zacznij od nowa od właściwego dokumentu.")
+                               .arg(druga)}));
+    EXPECT_EQ(inny.selectValue(QStringLiteral("SELECT TRESC FROM NOTYKSG WHERE NR_NK = :NR"),
+                               {{QStringLiteral("NR"), druga}})
+                  .toString(),
+              QStringLiteral("Inna nota"));
 }
 
 TEST_F(NotaKsiegowa, ArchiveRefusesANoteWhoseIssuerIsGone)
@@ -652,3 +675,4 @@ TEST_F(NotaKsiegowa, TheEditorAndTheArchiveGoWithTheWindowBeforeItsDataModule)
     okno = nullptr;
     EXPECT_TRUE(przedModulem);
 }
+

@@ -12,6 +12,8 @@
 #include "corrections/Form_Nota.h"
 #include "corrections/pokoj_korekt.h"
 #include "data/DB_Engine_FireBird.h"
+#include "data/PoleceniaDokumentow.h"
+#include "data/TozsamoscDokumentu.h"
 #include "documents/Kasa.h"
 #include "documents/Wezwanie.h"
 #include "documents/Wydanie.h"
@@ -284,7 +286,7 @@ TEST_F(Akcje, ModalDialogsOpenOnTheSelectedInvoice)
     EXPECT_TRUE(boxes->records().isEmpty()) << teksty().join(" | ").toStdString();
 }
 
-TEST_F(Akcje, SalesRegisterOpensOnTheCurrentMonthOnTheBasicAndPurchaseListsOnly)
+TEST_F(Akcje, TheRegisterOpensOnTheCurrentMonthOnTheBasicAndPurchaseListsOnlyTitledForItsRegister)
 {
     const QDate dzis = QDate::currentDate();
     const QDate pierwszy(dzis.year(), dzis.month(), 1),
@@ -297,14 +299,18 @@ TEST_F(Akcje, SalesRegisterOpensOnTheCurrentMonthOnTheBasicAndPurchaseListsOnly)
             dlg->DTP_DoKiedy->setDate(QDate(2021, 1, 1));
         }
         QDate od, do_;
+        QString tytul;
         k7test::wDialogu<TDlg_Rej_Sprzed>([&](TDlg_Rej_Sprzed* d) {
             od = d->DTP_OdKiedy->date();
             do_ = d->DTP_DoKiedy->date();
+            tytul = d->windowTitle();
             d->reject();
         });
         klik(Zakladka<TTabFaktury>(*o).btnRejestr);
         EXPECT_EQ(od, pierwszy) << i;
         EXPECT_EQ(do_, ostatni) << i;
+        // Titled for the register it builds.
+        EXPECT_EQ(tytul, i == 5 ? QStringLiteral("Rejestr zakupów") : QStringLiteral("Rejestr sprzedaży"));
     }
     TDlg_Rej_Sprzed* kept = Zakladka<TTabRejestry>(*o).Dlg_Rej_Sprzed.get();
     podzakladka(3);
@@ -560,6 +566,153 @@ TEST_F(Akcje, ThePurchasesPaidMarkIsStoredByItsCommandAndNoListPostsIt)
               0);
     podzakladka(5);
     EXPECT_FALSE(lista.locate(QStringLiteral("NR_FAKTURY"), QStringLiteral("Z/2/2024")));
+}
+
+// A list's row stays as the list read it while another workstation deletes its document and issues another
+// under its number, committed before this one acts or while it waits for the row. "Usuń" and the paid tick on
+// that row are refused with the box naming the number, and the document now under it keeps all it had: still
+// stored, under its own identity, its paid mark as issued.
+TEST_F(Akcje, AStaleRowsDeletionAndTickNeverActOnTheDocumentNowUnderItsNumber)
+{
+    struct Lista
+    {
+        int podzakladka;
+        const char* tabela;
+        const char* kolumna;
+        const char* wstaw; // the document S/7 as the other workstation issues it
+        k7::db::DataSet* lista;
+        QAbstractButton* znacznik; // the pane's paid box, where the list has one
+    };
+    TTabFaktury& t = Zakladka<TTabFaktury>(*o);
+    const Lista listy[] = {
+        {0, "FAKTURY", "NR_FAKTURY",
+         "INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, DATA_WYST, ZAPLACONA, BRUTTO, "
+         "POZOSTALO) VALUES ('S/7', 'ŻURAW', 'INNY', '2024-05-20', 1, 10, 10)",
+         e()->L_Faktury, t.DB_Zaplacona},
+        {1, "FAKTURY_PROFORMA", "NR_F_PROFORMA",
+         "INSERT INTO FAKTURY_PROFORMA (NR_F_PROFORMA, ID_SPRZEDAWCY, ID_KONTRAHENTA, DATA_WYST) VALUES "
+         "('S/7', "
+         "'ŻURAW', 'INNY', '2024-05-20')",
+         e()->Proforma, nullptr},
+        {2, "FAKTURY_EXPO", "NR_F_EXPO",
+         "INSERT INTO FAKTURY_EXPO (NR_F_EXPO, ID_SPRZEDAWCY, ID_KONTRAHENTA, DATA_WYST) VALUES ('S/7', "
+         "'ŻURAW', 'INNY', '2024-05-20')",
+         e()->Faktury_expo, nullptr},
+        {3, "FAKTURY_ZAL", "NR_F_ZAL",
+         "INSERT INTO FAKTURY_ZAL (NR_F_ZAL, ID_SPRZEDAWCY, ID_KONTRAHENTA, DATA_WYST, NETTO, BRUTTO) VALUES "
+         "('S/7', 'ŻURAW', 'INNY', '2024-05-20', 10, 12.3)",
+         e()->Faktury_zal, nullptr},
+        {4, "FAKTURY_KORYG", "NR_F_KORYG",
+         "INSERT INTO FAKTURY_KORYG (NR_F_KORYG, DATA_WYST, NETTO, WARTOSCVAT, BRUTTO, PRZYCZ_KOR, "
+         "NR_FAKTURY) "
+         "VALUES ('S/7', '2024-05-20', 0, 0, 0, 'Dane', '2/05/2024')",
+         e()->Faktury_koryg, nullptr},
+        {5, "ZAKUPOWE", "NR_FAKTURY",
+         "INSERT INTO ZAKUPOWE (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, DATA_WYST, ZAPLACONA, BRUTTO, "
+         "POZOSTALO) VALUES ('S/7', 'ŻURAW', 'INNY', '2024-05-20', 1, 10, 10)",
+         e()->Q_Zakupowe, t.DBCheckBox1},
+        {6, "FAKTURY_NOTY", "NR_NOTY",
+         "INSERT INTO FAKTURY_NOTY (NR_NOTY, NR_FAKTURY, DATA_WYST, TRESCPRZED, TRESCPO) VALUES ('S/7', "
+         "'2/05/2024', '2024-05-20', 'było', 'jest')",
+         e()->Faktury_Noty, nullptr},
+        {7, "KP", "ID",
+         "INSERT INTO KP (ID, FAKTURA, KWOTA, DATA, MIEJSCE) VALUES ('S/7', '2/05/2024', 10, '2024-05-20', "
+         "'Kraków')",
+         e()->Q_KP, nullptr},
+    };
+    k7::db::Connection inny(db->database());
+    inny.open();
+    const QString odmowa = QStringLiteral("Dokument nr S/7 został usunięty na innym stanowisku, a jego numer "
+                                          "ma teraz inny dokument.\nNie zapisano: ");
+    for (const Lista& l : listy) {
+        SCOPED_TRACE(l.tabela);
+        const QString tabela = QString::fromLatin1(l.tabela), kolumna = QString::fromLatin1(l.kolumna);
+        const QString usun = QStringLiteral("DELETE FROM %1 WHERE %2 = 'S/7'").arg(tabela, kolumna);
+        // The identity and paid mark of what is stored under S/7 now.
+        const auto stan = [&] {
+            return inny
+                .selectValue(QStringLiteral("SELECT ID_DOKUMENTU || ':' || %1 FROM %2 WHERE %3 = 'S/7'")
+                                 .arg(l.znacznik ? QStringLiteral("ZAPLACONA") : QStringLiteral("'-'"),
+                                      tabela, kolumna))
+                .toString();
+        };
+        // The list read again, its row of S/7 picked as a person picks it.
+        const auto wybierzS7 = [&] {
+            podzakladka(l.podzakladka);
+            t.SpeedButton33Click(t.SpeedButton33);
+            if (l.podzakladka == 0) {
+                e()->Faktury->refresh(); // the table the list's row moves
+                wybierz(QStringLiteral("S/7"));
+            } else
+                ASSERT_TRUE(l.lista->locate(kolumna, QStringLiteral("S/7")));
+        };
+        const auto usunWiersz = [&] { t.btnNav05Click(t.btnNav05); };
+        inny.execSql(QString::fromUtf8(l.wstaw));
+        wybierzS7();
+        // Deleted and issued again there before this one acts.
+        inny.execSql(usun);
+        inny.execSql(QString::fromUtf8(l.wstaw));
+        const QString nowy = stan();
+        boxes->clear();
+        // The documents' lists tell it before their question; a receipt and a note are asked for first.
+        const bool pytanie = l.podzakladka >= 6;
+        if (pytanie)
+            boxes->answer(k7::MessageButton::Yes);
+        usunWiersz();
+        ASSERT_EQ(teksty().size(), pytanie ? 2 : 1) << teksty().join(" | ").toStdString();
+        EXPECT_TRUE(teksty().last().startsWith(odmowa)) << teksty().last().toStdString();
+        EXPECT_EQ(stan(), nowy);
+        if (l.znacznik) {
+            boxes->clear();
+            l.znacznik->click();
+            ASSERT_EQ(teksty().size(), 1) << teksty().join(" | ").toStdString();
+            EXPECT_TRUE(teksty()[0].startsWith(odmowa)) << teksty()[0].toStdString();
+            EXPECT_EQ(stan(), nowy);
+        }
+        // Deleted and issued again there while this one waits for the row, after "Tak" to the question.
+        std::vector<QAbstractButton*> przyciski{t.btnNav05};
+        if (l.znacznik)
+            przyciski.push_back(l.znacznik);
+        for (QAbstractButton* b : przyciski) {
+            wybierzS7();
+            if (b == t.btnNav05)
+                boxes->answer(k7::MessageButton::Yes);
+            inny.startTransaction(k7::db::Connection::Isolation::ReadCommitted);
+            inny.execSql(usun);
+            inny.execSql(QString::fromUtf8(l.wstaw));
+            std::thread konczy([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                inny.commit();
+            });
+            boxes->clear();
+            if (b == t.btnNav05)
+                usunWiersz();
+            else
+                b->click();
+            konczy.join();
+            ASSERT_FALSE(teksty().isEmpty());
+            EXPECT_TRUE(teksty().last().startsWith(odmowa)) << teksty().join(" | ").toStdString();
+            EXPECT_EQ(stan().section(':', 1), nowy.section(':', 1)) << "as issued";
+            EXPECT_NE(stan().section(':', 0, 0), nowy.section(':', 0, 0)) << "the document issued meanwhile";
+        }
+    }
+    // What this workstation deleted itself is not blamed on another one.
+    podzakladka(0);
+    t.SpeedButton33Click(t.SpeedButton33);
+    wybierz(QStringLiteral("S/7"));
+    const std::optional<qint64> usuniety = TozsamoscWiersza(*e()->L_Faktury);
+    boxes->answer(k7::MessageButton::Yes);
+    t.btnNav05Click(t.btnNav05);
+    inny.execSql(QString::fromUtf8(listy[0].wstaw));
+    try {
+        ZapiszZnacznikZaplaty(*db, {QStringLiteral("S/7"), usuniety}, QVariant(0), QString());
+        ADD_FAILURE() << "the mark was stored on the invoice issued under the number";
+    } catch (const OdmowaZapisu& o) {
+        EXPECT_EQ(o.tekst,
+                  QStringLiteral("Dokument nr S/7 został usunięty, a jego numer ma teraz inny dokument.\n"
+                                 "Nie zapisano: znacznik zapłaty faktury S/7. Zacznij od nowa od "
+                                 "właściwego dokumentu."));
+    }
 }
 
 } // namespace

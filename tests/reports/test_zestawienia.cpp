@@ -18,6 +18,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/system/Formats.h"
+#include "platform/widgets/DataCheckBox.h"
 #include "platform/widgets/RadioGroup.h"
 #include "reports/QR_ZZakup.h"
 #include "reports/QR_Zestawienie.h"
@@ -652,6 +653,65 @@ TEST_F(Zestawienia, PurchaseListConvertsAmountsAndNamesTheSupplier)
     EXPECT_EQ(walutaPodczas, "EUR");
     EXPECT_EQ(k7::formats().currencyString, "EUR");
     Zakladka<TTabFaktury>(*okno).SortowanieZakupowe = sortowanie;
+}
+
+// The purchases' pane states what the purchase's paid mark and payments state, as money and as the summary
+// reads them: ticked paid, all of it paid and nothing due; unticked, what was paid with it and what is left.
+// Picking the row again and "Odśwież" show the same; the summary's amount due agrees with the pane.
+TEST_F(Zestawienia, ThePurchasesPaneStatesWhatThePaidMarkAndPaymentsStateAsTheSummaryDoes)
+{
+    for (const auto& [nr, wplacono, pozostalo, data] :
+         {std::tuple{"1/12/2026/ZAK", 0.0, 259.8, QDate(2024, 4, 1)},
+          std::tuple{"2/ZAK", 80.0, 35.41, QDate(2024, 4, 2)}})
+        sql("INSERT INTO ZAKUPOWE (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, NETTO, WARTOSCVAT, BRUTTO, "
+            "DATA_WYST, KURS, ZAPLACONA, WPLACONO, POZOSTALO) VALUES (:NR, 'O''Brien', 'KLIENT', :N, :V, :B, "
+            ":D, "
+            "1, 1, :W, :P)",
+            {{"NR", nr},
+             {"N", (wplacono + pozostalo) / 1.23},
+             {"V", (wplacono + pozostalo) - (wplacono + pozostalo) / 1.23},
+             {"B", wplacono + pozostalo},
+             {"D", data},
+             {"W", wplacono},
+             {"P", pozostalo}});
+    zestawienieZakupow(QDate(2024, 4, 1), QDate(2024, 4, 2));
+    TTabFaktury& t = Zakladka<TTabFaktury>(*okno);
+    k7::db::Query& lista = *okno->Engine->Q_Zakupowe;
+    const auto panel = [&](const char* nr) {
+        EXPECT_TRUE(lista.locate(QStringLiteral("NR_FAKTURY"), QString::fromLatin1(nr)));
+        return t.DBEdit2->text() + " | " + t.DBEdit3->text();
+    };
+    // The summary's amount due of each purchase, by number.
+    const auto zestawienieDoZaplaty = [&] {
+        zestawienie(5);
+        QStringList w;
+        const QStringList numery = teksty("QRDBText3"), kwoty = teksty("QRLabel17");
+        for (int i = 0; i < numery.size() && i < kwoty.size(); ++i)
+            w << numery[i] + ": " + kwoty[i];
+        w.sort();
+        return w;
+    };
+    EXPECT_EQ(panel("1/12/2026/ZAK"), "0,00 | 259,80");
+    EXPECT_EQ(panel("2/ZAK"), "80,00 | 35,41");
+    EXPECT_EQ(zestawienieDoZaplaty(), (QStringList{"1/12/2026/ZAK: 259,80 zł", "2/ZAK: 35,41 zł"}));
+
+    panel("1/12/2026/ZAK");
+    t.DBCheckBox1->click();
+    EXPECT_EQ(t.DBEdit2->text() + " | " + t.DBEdit3->text(), "259,80 | 0,00") << "at once";
+    EXPECT_EQ(panel("2/ZAK"), "80,00 | 35,41");
+    EXPECT_EQ(panel("1/12/2026/ZAK"), "259,80 | 0,00") << "picked again";
+    t.SpeedButton33->click();
+    EXPECT_EQ(panel("1/12/2026/ZAK"), "259,80 | 0,00") << "read again";
+    EXPECT_EQ(zestawienieDoZaplaty(), (QStringList{"1/12/2026/ZAK: 0,00 zł", "2/ZAK: 35,41 zł"}));
+
+    // Ticked and unticked again: what it owes comes back.
+    panel("2/ZAK");
+    t.DBCheckBox1->click();
+    EXPECT_EQ(panel("2/ZAK"), "115,41 | 0,00");
+    t.DBCheckBox1->click();
+    EXPECT_EQ(panel("2/ZAK"), "80,00 | 35,41");
+    EXPECT_EQ(zestawienieDoZaplaty(), (QStringList{"1/12/2026/ZAK: 0,00 zł", "2/ZAK: 35,41 zł"}));
+    EXPECT_TRUE(boxes->records().isEmpty());
 }
 
 // A purchase without lines on the gross basis converts as the purchase register does: the gross and the tax

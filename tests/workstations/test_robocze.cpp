@@ -169,7 +169,9 @@ TEST_F(PracaNaStanowisku, ANoteBeingTypedIsNotStoredByTheNotesListWhileItsInvoic
         ASSERT_NE(start.wynik, "brak") << start.bledy.join('|').toStdString();
         const int licznik = licznikNot();
 
-        const auto usun = [&] { ASSERT_NO_THROW(UsunZapisaneDokumenty(*db, Rodzina::Faktura, {nr})); };
+        const auto usun = [&] {
+            ASSERT_NO_THROW(UsunZapisaneDokumenty(*db, Rodzina::Faktura, {{nr, std::nullopt}}));
+        };
         if (usunPierwej) {
             usun();
             EXPECT_TRUE(polecenie(*pa, "noty").bledy.isEmpty());

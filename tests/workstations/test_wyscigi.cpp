@@ -244,11 +244,14 @@ void ZapiszZmieniony(Connection& db, const Dokument& d, const Punkt& punkt)
     RepozytoriumDokumentow(db).ZapiszNumerowany(d, n);
 }
 
-// The list's deletion.
-void Usun(Connection& db, Rodzina rodzina, const QString& nr)
+// The list's deletion of the row it read as the document `tozsamosc` (none: whatever holds the number).
+void Usun(Connection& db, Rodzina rodzina, const QString& nr, std::optional<qint64> tozsamosc = std::nullopt)
 {
-    const int podzakladka = rodzina == Rodzina::Zaliczkowa ? 3 : rodzina == Rodzina::Korygujaca ? 4 : 0;
-    UsunDokumenty(db, RodzinaPodzakladki(podzakladka), {nr});
+    const int podzakladka = rodzina == Rodzina::Zaliczkowa   ? 3
+                            : rodzina == Rodzina::Korygujaca ? 4
+                            : rodzina == Rodzina::Zakupowa   ? 5
+                                                             : 0;
+    UsunDokumenty(db, RodzinaPodzakladki(podzakladka), {{nr, tozsamosc}});
 }
 
 // The figures of one document, as `Ksiegi` gives them.
@@ -296,9 +299,9 @@ public:
     }
     void wyczysc()
     {
-        for (const char* t :
-             {"KP", "FAKTURY_NOTY", "KORYG_STAWKI", "WYST_POZYCJE_KORYG", "FAKTURY_KORYG", "ZALICZKI_STAWKI",
-              "WYST_POZYCJE_ZAL", "FAKTURY_ZAL", "WYST_POZYCJE", "FAKTURY", "STAWKI_DOKUMENTU"})
+        for (const char* t : {"KP", "FAKTURY_NOTY", "KORYG_STAWKI", "WYST_POZYCJE_KORYG", "FAKTURY_KORYG",
+                              "ZALICZKI_STAWKI", "WYST_POZYCJE_ZAL", "FAKTURY_ZAL", "WYST_POZYCJE", "FAKTURY",
+                              "POZYCJE_ZAK", "ZAKUPOWE", "STAWKI_DOKUMENTU"})
             db->execSql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     }
     void zapisz(const Dokument& d) { RepozytoriumDokumentow(*db).Zapisz(d); }
@@ -308,6 +311,30 @@ public:
                                    .arg(QLatin1String(tabela), QLatin1String(kolumna)),
                                {{QStringLiteral("NR"), nr}})
                    .toInt() > 0;
+    }
+    std::optional<qint64> tozsamosc(const char* tabela, const QString& nr)
+    {
+        return Tozsamosc(db->selectValue(
+            QStringLiteral("SELECT ID_DOKUMENTU FROM %1 WHERE NR_FAKTURY = :NR").arg(QLatin1String(tabela)),
+            {{QStringLiteral("NR"), nr}}));
+    }
+    // The document issued under `nr` in place of the one of identity `stary`: stored, unpaid as it was
+    // issued, with its lines. Empty when so, else what is not.
+    QString nowyNietkniety(const char* tabela, const QString& nr, std::optional<qint64> stary)
+    {
+        const std::optional<qint64> teraz = tozsamosc(tabela, nr);
+        if (!teraz || teraz == stary)
+            return QStringLiteral("no other document under %1").arg(nr);
+        if (db->selectValue(QStringLiteral("SELECT ZAPLACONA FROM %1 WHERE NR_FAKTURY = :NR")
+                                .arg(QLatin1String(tabela)),
+                            {{QStringLiteral("NR"), nr}})
+                .toInt() != 1)
+            return QStringLiteral("the newcomer under %1 is marked paid").arg(nr);
+        const char* linie =
+            QLatin1String(tabela) == QLatin1String("ZAKUPOWE") ? "POZYCJE_ZAK" : "WYST_POZYCJE";
+        if (!jest(linie, "NR_FAKTURY", nr))
+            return QStringLiteral("the newcomer under %1 lost its lines").arg(nr);
+        return QString();
     }
     QStringList poOdnowie() { return k7test::KsiegiPoOdnowie(*db); }
 
@@ -330,6 +357,8 @@ struct Wyscig
     std::function<bool(Wyscigi&, const QString& r)> obie;
     // The documents whose figures a desk stored stay so: the numbers of those each action stores.
     std::function<QString(const QString& r)> zapisany[2];
+    // What else must hold after the round: empty, or what does not.
+    std::function<QString(Wyscigi&, const QString& r)> sprawdz = nullptr;
 };
 
 TEST_F(Wyscigi, TwoDesksOnOneChainNeverBothWinAndLeaveTheBooksAsARenewalStatesThem)
@@ -476,6 +505,51 @@ TEST_F(Wyscigi, TwoDesksOnOneChainNeverBothWinAndLeaveTheBooksAsARenewalStatesTh
                     TozsamoscSprzedazy(*t.db, Z(r, 1)) != podstawa;
          },
          {nullptr, [&](const QString& r) { return Z(r, 2); }}},
+        // A list's row read before the round: the other desk deletes its document and issues another under
+        // its number while this desk ticks the row's paid box or deletes it. Nothing lands on the newcomer.
+        {"an invoice deleted and issued again while its stale row is ticked paid",
+         [&](Wyscigi& t, const QString& r) {
+             t.zapisz(Sprzedaz(Rodzina::Faktura, F(r), 100));
+             podstawa = TozsamoscSprzedazy(*t.db, F(r));
+         },
+         {[&](Connection& db, const QString& r, const Punkt&) {
+              ZapiszZnacznikZaplaty(db, {F(r), podstawa}, QVariant(0), QString());
+          },
+          [&](Connection& db, const QString& r, const Punkt&) {
+              wydajPonownie(db, Rodzina::Faktura, F(r), 200);
+          }},
+         {false, false},
+         nullptr,
+         {nullptr, F},
+         [&](Wyscigi& t, const QString& r) { return t.nowyNietkniety("FAKTURY", F(r), podstawa); }},
+        {"an invoice deleted and issued again while its stale row is deleted",
+         [&](Wyscigi& t, const QString& r) {
+             t.zapisz(Sprzedaz(Rodzina::Faktura, F(r), 100));
+             podstawa = TozsamoscSprzedazy(*t.db, F(r));
+         },
+         {[&](Connection& db, const QString& r, const Punkt&) { Usun(db, Rodzina::Faktura, F(r), podstawa); },
+          [&](Connection& db, const QString& r, const Punkt&) {
+              wydajPonownie(db, Rodzina::Faktura, F(r), 200);
+          }},
+         {false, false},
+         nullptr,
+         {nullptr, F},
+         [&](Wyscigi& t, const QString& r) { return t.nowyNietkniety("FAKTURY", F(r), podstawa); }},
+        {"a purchase deleted and entered again while its stale row is ticked paid",
+         [&](Wyscigi& t, const QString& r) {
+             t.zapisz(Sprzedaz(Rodzina::Zakupowa, F(r), 100));
+             podstawa = t.tozsamosc("ZAKUPOWE", F(r));
+         },
+         {[&](Connection& db, const QString& r, const Punkt&) {
+              ZapiszZnacznikZaplatyZakupu(db, {F(r), podstawa}, QVariant(0), QString());
+          },
+          [&](Connection& db, const QString& r, const Punkt&) {
+              wydajPonownie(db, Rodzina::Zakupowa, F(r), 2000);
+          }},
+         {false, false},
+         nullptr,
+         {nullptr, nullptr},
+         [&](Wyscigi& t, const QString& r) { return t.nowyNietkniety("ZAKUPOWE", F(r), podstawa); }},
     };
 
     constexpr int Rundy = 30;
@@ -547,6 +621,8 @@ TEST_F(Wyscigi, TwoDesksOnOneChainNeverBothWinAndLeaveTheBooksAsARenewalStatesTh
             EXPECT_FALSE(w.obie && w.obie(*this, r))
                 << "both done: " << (wyniki[0] + " | " + wyniki[1]).toStdString();
             EXPECT_EQ(ksiegi, poOdnowie()) << "the stored figures are not those of a clean renewal";
+            if (w.sprawdz)
+                EXPECT_EQ(w.sprawdz(*this, r).toStdString(), "");
             for (int a = 0; a < 2; ++a)
                 if (wyniki[a].isEmpty() && w.zapisany[a])
                     EXPECT_EQ(Dokumentu(ksiegi, w.zapisany[a](r)), zapisane[a])
