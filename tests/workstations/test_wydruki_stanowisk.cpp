@@ -82,7 +82,7 @@ protected:
     // The other desk deletes the invoice from the list and issues another under its number.
     void wydajPonownie(const Dokument& inny)
     {
-        UsunZapisaneDokumenty(*db, Rodzina::Faktura, {inny.naglowek.numer});
+        UsunZapisaneDokumenty(*db, Rodzina::Faktura, {{inny.naglowek.numer, std::nullopt}});
         zapisz(inny);
     }
 
