@@ -1,6 +1,7 @@
 #include "editor/PokojEdytora.h"
 
 #include "data/Dokument.h"
+#include "data/RepozytoriumDokumentow.h"
 #include "editor/DokumentEdytora.h"
 #include "editor/Form_Faktury_Expo.h"
 #include "editor/PomocnikiEdytora.h"
@@ -71,6 +72,10 @@ public:
         n.terminPlatnosci = m_t.CB_TerminPl->currentText();
         n.waluta = m_t.CB_Waluta->currentText();
         n.brutto = m_t.ED_Brutto->text();
+        if (m_t.trzymany.rodzina && m_t.trzymany.numer == n.numer.trimmed()) {
+            n.tabelaZapisanego = TabeleDokumentu(*m_t.trzymany.rodzina).naglowki;
+            n.tozsamoscZapisanego = m_t.trzymany.tozsamosc;
+        }
         return n;
     }
     void UstawGrupeKontrahentow(const QString& grupa) override

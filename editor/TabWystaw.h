@@ -6,6 +6,7 @@
 // through IEdytorDokumentu.
 
 #include "common/KursWaluty.h"
+#include "data/Dokument.h"
 #include "data/IStanEdytora.h"
 #include "platform/widgets/DataGrid.h"
 
@@ -227,6 +228,14 @@ public:
     int aktualny_licznik = 0;
     QString domyslny_sprzedawca;
     QString wczytany_numer;
+    // The stored document the editor holds, loaded from a list or stored by its last save: its family,
+    // number and identity. Its save writes over that document, or moves it, only while the number holds it.
+    struct DokumentTrzymany
+    {
+        std::optional<Rodzina> rodzina;
+        QString numer;
+        std::optional<qint64> tozsamosc;
+    } trzymany;
     int przelicznik = 1;
     int rabat = 0;
     double suma_netto = 0, suma_brutto = 0, suma_vat = 0;

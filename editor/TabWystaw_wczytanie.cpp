@@ -9,6 +9,7 @@
 #include "data/Numeracja.h"
 #include "data/NumerySprzedazy.h"
 #include "data/RozliczenieZaliczek.h"
+#include "data/TozsamoscDokumentu.h"
 #include "data/Zaleznosci.h"
 #include "data/ZapytanieSql.h"
 #include "editor/TabWystaw.h"
@@ -198,6 +199,14 @@ void Waluta(TTabWystaw& t, const QString& waluta)
         t.CB_Waluta->setCurrentIndex(i);
 }
 
+// The identity of the row a list stands on when it is the document of that number; none otherwise.
+std::optional<qint64> TozsamoscNaWierszu(const DataSet* ds, const char* kolumna, const QString& numer)
+{
+    if (!ds || !ds->isActive() || ds->isEmpty() || Tekst(*ds, kolumna).trimmed() != numer.trimmed())
+        return std::nullopt;
+    return TozsamoscWiersza(*ds);
+}
+
 } // namespace
 
 // ================================================================= basic invoice
@@ -215,6 +224,9 @@ void TTabWystaw::WczytajFakture(const QString& numer, bool z_wyniku)
             if (!F.locate(QStringLiteral("NR_FAKTURY"), numer))
                 return; // nothing stored under the number: the editor keeps its document
         }
+        trzymany = {};
+        if (!wczytywanie_kopii)
+            trzymany = {Rodzina::Faktura, numer.trimmed(), TozsamoscNaWierszu(&F, "NR_FAKTURY", numer)};
         const DataSet& w = z_wyniku ? static_cast<const DataSet&>(*e.Query1) : static_cast<const DataSet&>(F);
         Strony(*this, Tekst(w, "ID_SPRZEDAWCY"), Tekst(w, "ID_KONTRAHENTA"), false);
         // 3.
@@ -535,6 +547,36 @@ bool TTabWystaw::OtworzDokument(std::optional<Rodzina> rodzina, const QString& n
         }
     } catch (const std::exception& blad) {
         ObslugaWyjatku(&m_okno, QStringLiteral("btnWczytajClick()"), blad, true);
+    }
+    // The document held, by the identity of the row it was read from.
+    trzymany = {};
+    if (flaga_wydruku && !kopia && rodzina && !numer.isEmpty()) {
+        const DataSet* ds = nullptr;
+        const char* kolumna = "NR_FAKTURY";
+        switch (*rodzina) {
+        case Rodzina::Faktura:
+            ds = e.Faktury;
+            break;
+        case Rodzina::Proforma:
+            ds = e.Faktury_proforma;
+            kolumna = "NR_F_PROFORMA";
+            break;
+        case Rodzina::Zaliczkowa:
+            ds = e.Faktury_zal;
+            kolumna = "NR_F_ZAL";
+            break;
+        case Rodzina::Zakupowa:
+            ds = e.Q_Zakupowe;
+            break;
+        case Rodzina::Eksportowa:
+            ds = e.Faktury_expo;
+            kolumna = "NR_F_EXPO";
+            break;
+        default:
+            break;
+        }
+        if (ds)
+            trzymany = {rodzina, numer.trimmed(), TozsamoscNaWierszu(ds, kolumna, numer)};
     }
     // 9. The tail runs for every list, also after a failure.
     try {

@@ -15,6 +15,7 @@
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 #include "platform/settings/IniFile.h"
+#include "platform/system/Formats.h"
 #include "shell/TabAdministracja.h"
 #include "support/ScriptedMessages.h"
 #include "support/Zakladki.h"
@@ -378,17 +379,22 @@ TEST_F(Zapis, StockFollowsTheLinesAndADeclinedOverwriteLeavesItExactly)
     EXPECT_DOUBLE_EQ(e()->Towary->lookup("IDENT", {"T1"}, "MAGAZYN").toDouble(), 7.5)
         << "the goods list is fresh";
 
-    // The same number again, declined: nothing is written, the stock is exactly as before.
+    // The same number again, declined by Enter (no answer: the box's default): nothing is written, the
+    // stock is exactly as before. The question names the stored invoice.
     nowyDokument(QStringLiteral("1/03/2024"));
     Zakladka<TTabWystaw>(*w()).ED_Uwagi->setText(QStringLiteral("inna"));
     boxes->clear();
-    boxes->answer(k7::MessageButton::No);
     zapisz();
     ASSERT_EQ(boxes->messages().size(), 1);
     EXPECT_EQ(boxes->messages()[0].caption, "Pytanie");
+    EXPECT_EQ(boxes->messages()[0].defaultButton, k7::MessageButton::No);
     EXPECT_EQ(
         boxes->messages()[0].text,
-        "Faktura o podanym numerze już istnieje w zbiorze faktur. Czy chcesz nadpisać istniejący dokument ?");
+        QStringLiteral("Faktura o podanym numerze już istnieje w zbiorze faktur. Czy chcesz nadpisać "
+                       "istniejący dokument ?\n\nIstniejący dokument: kontrahent KLIENT, data wystawienia "
+                       "%1, brutto %2 zł.")
+            .arg(k7::dateToStr(val("SELECT DATA_WYST FROM FAKTURY").toDate()),
+                 k7::formatFloat(QStringLiteral("#,##0.00"), val("SELECT BRUTTO FROM FAKTURY").toDouble())));
     EXPECT_DOUBLE_EQ(magazyn("T1"), 7.5);
     EXPECT_DOUBLE_EQ(magazyn("T2"), 17);
     EXPECT_EQ(val("SELECT UWAGI FROM FAKTURY").toString(), "Dla O'Briena; \"pilne\"");
