@@ -8,6 +8,7 @@
 #include "data/Dokument.h"
 #include "data/Numeracja.h"
 #include "data/NumerySprzedazy.h"
+#include "data/RepozytoriumDokumentow.h"
 #include "data/RozliczenieZaliczek.h"
 #include "data/TozsamoscDokumentu.h"
 #include "data/Zaleznosci.h"
@@ -200,9 +201,10 @@ void Waluta(TTabWystaw& t, const QString& waluta)
 }
 
 // The identity of the row a list stands on when it is the document of that number; none otherwise.
-std::optional<qint64> TozsamoscNaWierszu(const DataSet* ds, const char* kolumna, const QString& numer)
+std::optional<qint64> TozsamoscNaWierszu(const DataSet* ds, Rodzina rodzina, const QString& numer)
 {
-    if (!ds || !ds->isActive() || ds->isEmpty() || Tekst(*ds, kolumna).trimmed() != numer.trimmed())
+    if (!ds || !ds->isActive() || ds->isEmpty() ||
+        ds->fieldByName(TabeleDokumentu(rodzina).kolumnaNumeru)->asString().trimmed() != numer.trimmed())
         return std::nullopt;
     return TozsamoscWiersza(*ds);
 }
@@ -226,7 +228,7 @@ void TTabWystaw::WczytajFakture(const QString& numer, bool z_wyniku)
         }
         trzymany = {};
         if (!wczytywanie_kopii)
-            trzymany = {Rodzina::Faktura, numer.trimmed(), TozsamoscNaWierszu(&F, "NR_FAKTURY", numer)};
+            trzymany = {Rodzina::Faktura, numer.trimmed(), TozsamoscNaWierszu(&F, Rodzina::Faktura, numer)};
         const DataSet& w = z_wyniku ? static_cast<const DataSet&>(*e.Query1) : static_cast<const DataSet&>(F);
         Strony(*this, Tekst(w, "ID_SPRZEDAWCY"), Tekst(w, "ID_KONTRAHENTA"), false);
         // 3.
@@ -548,35 +550,17 @@ bool TTabWystaw::OtworzDokument(std::optional<Rodzina> rodzina, const QString& n
     } catch (const std::exception& blad) {
         ObslugaWyjatku(&m_okno, QStringLiteral("btnWczytajClick()"), blad, true);
     }
-    // The document held, by the identity of the row it was read from.
+    // The document held, by the identity of the list's row it was read from.
     trzymany = {};
     if (flaga_wydruku && !kopia && rodzina && !numer.isEmpty()) {
-        const DataSet* ds = nullptr;
-        const char* kolumna = "NR_FAKTURY";
-        switch (*rodzina) {
-        case Rodzina::Faktura:
-            ds = e.Faktury;
-            break;
-        case Rodzina::Proforma:
-            ds = e.Faktury_proforma;
-            kolumna = "NR_F_PROFORMA";
-            break;
-        case Rodzina::Zaliczkowa:
-            ds = e.Faktury_zal;
-            kolumna = "NR_F_ZAL";
-            break;
-        case Rodzina::Zakupowa:
-            ds = e.Q_Zakupowe;
-            break;
-        case Rodzina::Eksportowa:
-            ds = e.Faktury_expo;
-            kolumna = "NR_F_EXPO";
-            break;
-        default:
-            break;
-        }
-        if (ds)
-            trzymany = {rodzina, numer.trimmed(), TozsamoscNaWierszu(ds, kolumna, numer)};
+        const DataSet* lista = *rodzina == Rodzina::Faktura      ? e.Faktury
+                               : *rodzina == Rodzina::Proforma   ? e.Faktury_proforma
+                               : *rodzina == Rodzina::Zaliczkowa ? e.Faktury_zal
+                               : *rodzina == Rodzina::Zakupowa   ? static_cast<const DataSet*>(e.Q_Zakupowe)
+                               : *rodzina == Rodzina::Eksportowa ? e.Faktury_expo
+                                                                 : nullptr;
+        if (lista)
+            trzymany = {rodzina, numer.trimmed(), TozsamoscNaWierszu(lista, *rodzina, numer)};
     }
     // 9. The tail runs for every list, also after a failure.
     try {
