@@ -1221,3 +1221,36 @@ TEST_F(RepozytoriumTest, TheOverwriteQuestionNamesTheStoredDocument)
                   .arg(k7::dateToStr(QDate(2025, 3, 5))));
     EXPECT_FALSE(CzytajZapisany(db(), Rodzina::Proforma, QStringLiteral("1/03/2025")));
 }
+
+// Old data may hold one number in two sales families. An advance continued from the advance that shares its
+// number with an invoice compares the identity it was begun from with that advance's, never the invoice's.
+TEST_F(RepozytoriumTest, AContinuationComparesTheIdentityWithinItsOwnFamily)
+{
+    RepozytoriumDokumentow repo(db());
+    const QString nr = QStringLiteral("5/03/2025");
+    repo.Zapisz(Dokument_(Rodzina::Faktura, nr, 1));
+    Dokument zaliczka = Dokument_(Rodzina::Zaliczkowa, nr, 1);
+    zaliczka.naglowek.nrPoprzedniej.clear();
+    zaliczka.naglowek.koncowa = 0;
+    repo.Zapisz(zaliczka);
+    const std::optional<qint64> faktury = TozsamoscDokumentu(db(), Rodzina::Faktura, nr),
+                                zaliczki = TozsamoscDokumentu(db(), Rodzina::Zaliczkowa, nr);
+    ASSERT_TRUE(faktury && zaliczki && faktury != zaliczki);
+
+    Dokument dalej = zaliczka;
+    dalej.naglowek.nrPoprzedniej = nr;
+    dalej.naglowek.numer = QStringLiteral("7/03/2025");
+    dalej.tozsamoscPodstawy = faktury;
+    try {
+        repo.ZapiszNumerowany(dalej, {});
+        ADD_FAILURE() << "begun from the invoice, it was stored";
+    } catch (const OdmowaZapisu& o) {
+        EXPECT_TRUE(o.tekst.startsWith(QStringLiteral("Dokument nr 5/03/2025 został usunięty")))
+            << o.tekst.toStdString();
+    }
+    dalej.naglowek.numer = QStringLiteral("6/03/2025");
+    dalej.tozsamoscPodstawy = zaliczki;
+    EXPECT_NO_THROW(repo.ZapiszNumerowany(dalej, {}));
+    EXPECT_TRUE(repo.Istnieje(Rodzina::Zaliczkowa, QStringLiteral("6/03/2025")));
+    EXPECT_FALSE(repo.Istnieje(Rodzina::Zaliczkowa, QStringLiteral("7/03/2025")));
+}

@@ -367,6 +367,42 @@ TEST_F(Zapis, AnImpossibleDateTypedIntoADateBoxStopsTheSaveAndThePreview)
     }
 }
 
+// The editor stays on the invoice it stored; another desk deletes it and issues its number for another
+// customer. Saved again over its number ("Tak" to the question, which names the newcomer) or under another
+// number, the save is refused with the box naming the number: the newcomer stays as it is, nothing is stored.
+TEST_F(Zapis, AnInvoiceWhoseNumberWentToAnotherIsNeitherWrittenOverNorRenamed)
+{
+    zapisz();
+    ASSERT_EQ(ile("FAKTURY"), 1);
+    exec("DELETE FROM WYST_POZYCJE");
+    exec("DELETE FROM FAKTURY");
+    exec("INSERT INTO KONTRAHENCI (IDENT, FIRMA) VALUES ('INNY', 'Inny')");
+    exec("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, DATA_WYST, BRUTTO, UWAGI) VALUES "
+         "('1/03/2024', 'FIRMA', 'INNY', '2024-03-06', 50, 'inny')");
+    const QVariant inny = val("SELECT ID_DOKUMENTU FROM FAKTURY");
+    for (const char* numer : {"1/03/2024", "7/03/2024"}) {
+        SCOPED_TRACE(numer);
+        boxes->clear();
+        boxes->answer(k7::MessageButton::Yes);
+        Zakladka<TTabWystaw>(*w()).ED_NrFaktury->setText(QString::fromLatin1(numer));
+        Zakladka<TTabWystaw>(*w()).ED_Uwagi->setText(QStringLiteral("zmienione"));
+        zapisz();
+        const QStringList teksty = boxes->texts();
+        ASSERT_FALSE(teksty.isEmpty());
+        if (QString::fromLatin1(numer) == QStringLiteral("1/03/2024"))
+            EXPECT_TRUE(teksty.first().contains(QStringLiteral("Istniejący dokument: kontrahent INNY,")))
+                << teksty.first().toStdString();
+        EXPECT_TRUE(
+            teksty.last().startsWith(QStringLiteral("Dokument nr 1/03/2024 został usunięty na innym "
+                                                    "stanowisku, a jego numer ma teraz inny dokument.")))
+            << teksty.join(" | ").toStdString();
+        EXPECT_EQ(ile("FAKTURY"), 1);
+        EXPECT_EQ(ile("WYST_POZYCJE"), 0);
+        EXPECT_EQ(val("SELECT ID_DOKUMENTU FROM FAKTURY WHERE NR_FAKTURY = '1/03/2024'"), inny);
+        EXPECT_EQ(val("SELECT UWAGI FROM FAKTURY").toString(), "inny");
+    }
+}
+
 TEST_F(Zapis, StockFollowsTheLinesAndADeclinedOverwriteLeavesItExactly)
 {
     Zakladka<TTabAdministracja>(*w()).checkMagazyn->setChecked(true);
