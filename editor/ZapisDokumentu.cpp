@@ -135,7 +135,7 @@ public:
 
 private:
     bool sprawdzIWyszukaj();
-    bool pytanieONadpisanie(const OpisRodziny& r, bool istnieje);
+    bool pytanieONadpisanie(const OpisRodziny& r, bool& istnieje);
     bool istnieje(const OpisRodziny& r);
     bool numerDoZapisu();
     QString kolumnaLicznika(const OpisRodziny& r) const;
@@ -280,15 +280,19 @@ bool Zapis::istnieje(const OpisRodziny& r)
 
 // The overwrite question, naming the stored document; false when the user keeps it (Enter does). Asked
 // before anything is written, so declining leaves the database, the stock included, exactly as it was. The
-// identity of the document named is what the save may write over.
-bool Zapis::pytanieONadpisanie(const OpisRodziny& r, bool jest)
+// identity of the document named is what the save may write over; one gone since the check leaves the
+// number free.
+bool Zapis::pytanieONadpisanie(const OpisRodziny& r, bool& jest)
 {
     nadpisywany.reset();
     if (!jest)
         return true;
     const std::optional<ZapisanyDokument> zapisany = CzytajZapisany(*e.DB, r.rodzina, numer);
-    if (zapisany)
-        nadpisywany = zapisany->tozsamosc;
+    if (!zapisany) {
+        jest = false;
+        return true;
+    }
+    nadpisywany = zapisany->tozsamosc;
     if (!o.Okno().Uslugi().ustawienia->Ustawienia().ostrzegajPrzedNadpisaniem)
         return true;
     return k7::messageBox(QStringLiteral("Pytanie"), PytanieONadpisanie(zapisany), k7::MessageIcon::None,
