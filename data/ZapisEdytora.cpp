@@ -178,14 +178,15 @@ void ProbaZapisu::zablokujNadpisywane()
 }
 
 // The identity the header row holds once written: the editor's own document keeps its own, a document written
-// over another takes a new one, a new row the one its insert gave.
+// over another takes a new one, a new row the one its insert gave (on a database of this machine alone, where
+// the row is read back in the transaction for the list, taken from it).
 void ProbaZapisu::tozsamoscPoZapisie()
 {
     if (wlasnyTrzymany && !w.dopisany)
         w.tozsamosc = d.tozsamosc;
     else if (nowaTozsamosc && !w.dopisany)
         w.tozsamosc = repo.NowaTozsamosc(d.rodzina, numer);
-    else
+    else if (!w.dopisany || !z.naglowekDlaListy || repo.przezSerwer())
         w.tozsamosc = TozsamoscDokumentu(db, d.rodzina, numer);
 }
 
@@ -331,6 +332,8 @@ WynikZapisuEdytora ZapiszDokumentEdytora(Connection& db, const ZapisEdytora& z)
         w.naglowek = z.naglowekDlaListy && !w.przemianowany ? repo.WierszNaglowka(z.dokument.rodzina, w.numer)
                                                             : QVariantMap();
         w.nastepny = w.naglowek.isEmpty() || !z.kluczNastepnego ? std::nullopt : z.kluczNastepnego(w.naglowek);
+        if (!w.tozsamosc && !w.naglowek.isEmpty())
+            w.tozsamosc = Tozsamosc(w.naglowek.value(QString::fromLatin1(KolumnaTozsamosci)));
     };
     PrzebiegZapisu przebieg;
     int proba = 0;
