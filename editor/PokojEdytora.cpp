@@ -1,7 +1,6 @@
 #include "editor/PokojEdytora.h"
 
 #include "data/Dokument.h"
-#include "data/RepozytoriumDokumentow.h"
 #include "editor/DokumentEdytora.h"
 #include "editor/Form_Faktury_Expo.h"
 #include "editor/PomocnikiEdytora.h"
@@ -72,8 +71,8 @@ public:
         n.terminPlatnosci = m_t.CB_TerminPl->currentText();
         n.waluta = m_t.CB_Waluta->currentText();
         n.brutto = m_t.ED_Brutto->text();
-        if (m_t.trzymany.rodzina && m_t.trzymany.numer == n.numer.trimmed()) {
-            n.tabelaZapisanego = TabeleDokumentu(*m_t.trzymany.rodzina).naglowki;
+        if (m_t.trzymany.numer == n.numer.trimmed()) {
+            n.tabelaZapisanego = m_t.trzymany.tabela;
             n.tozsamoscZapisanego = m_t.trzymany.tozsamosc;
         }
         return n;

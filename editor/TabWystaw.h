@@ -6,7 +6,6 @@
 // through IEdytorDokumentu.
 
 #include "common/KursWaluty.h"
-#include "data/Dokument.h"
 #include "data/IStanEdytora.h"
 #include "platform/widgets/DataGrid.h"
 
@@ -228,11 +227,12 @@ public:
     int aktualny_licznik = 0;
     QString domyslny_sprzedawca;
     QString wczytany_numer;
-    // The stored document the editor holds, loaded from a list or stored by its last save: its family,
-    // number and identity. Its save writes over that document, or moves it, only while the number holds it.
+    // The stored document the editor holds, loaded from a list or stored by its last save: its family's
+    // header table, number and identity. Its save writes over that document, or moves it, only while the
+    // number holds it.
     struct DokumentTrzymany
     {
-        std::optional<Rodzina> rodzina;
+        QString tabela;
         QString numer;
         std::optional<qint64> tozsamosc;
     } trzymany;

@@ -228,7 +228,8 @@ void TTabWystaw::WczytajFakture(const QString& numer, bool z_wyniku)
         }
         trzymany = {};
         if (!wczytywanie_kopii)
-            trzymany = {Rodzina::Faktura, numer.trimmed(), TozsamoscNaWierszu(&F, Rodzina::Faktura, numer)};
+            trzymany = {TabeleDokumentu(Rodzina::Faktura).naglowki, numer.trimmed(),
+                        TozsamoscNaWierszu(&F, Rodzina::Faktura, numer)};
         const DataSet& w = z_wyniku ? static_cast<const DataSet&>(*e.Query1) : static_cast<const DataSet&>(F);
         Strony(*this, Tekst(w, "ID_SPRZEDAWCY"), Tekst(w, "ID_KONTRAHENTA"), false);
         // 3.
@@ -560,7 +561,8 @@ bool TTabWystaw::OtworzDokument(std::optional<Rodzina> rodzina, const QString& n
                                : *rodzina == Rodzina::Eksportowa ? e.Faktury_expo
                                                                  : nullptr;
         if (lista)
-            trzymany = {rodzina, numer.trimmed(), TozsamoscNaWierszu(lista, *rodzina, numer)};
+            trzymany = {TabeleDokumentu(*rodzina).naglowki, numer.trimmed(),
+                        TozsamoscNaWierszu(lista, *rodzina, numer)};
     }
     // 9. The tail runs for every list, also after a failure.
     try {

@@ -472,7 +472,7 @@ bool Zapis::zapisz(const OpisRodziny& r)
     }
     // The stored document the editor holds is named by its identity: the save writes over it, or moves it,
     // only while its number holds it.
-    if (o.trzymany.rodzina == r.rodzina && !o.trzymany.numer.isEmpty()) {
+    if (o.trzymany.tabela == TabeleDokumentu(r.rodzina).naglowki && !o.trzymany.numer.isEmpty()) {
         z.wczytany = o.trzymany.numer;
         z.dokument.tozsamosc = o.trzymany.tozsamosc;
     }
@@ -485,7 +485,7 @@ bool Zapis::zapisz(const OpisRodziny& r)
         return false;
     }
     numer = w.numer;
-    o.trzymany = {r.rodzina, numer.trimmed(), w.tozsamosc};
+    o.trzymany = {TabeleDokumentu(r.rodzina).naglowki, numer.trimmed(), w.tozsamosc};
     if (r.zapominaWczytany)
         o.wczytany_numer.clear();
     // Said before what follows: a failure there must not leave the user doubting the stored document.
