@@ -468,6 +468,7 @@ void TForm_Faktury_Koryg::PorzucBiezaca()
         L_poz_kor->cancel();
     m_stan = Stan::Brak;
     m_numerZapisany.clear();
+    m_tozsamoscZapisanej.reset();
     UstawBlokade(QString());
 }
 
@@ -687,6 +688,7 @@ int TForm_Faktury_Koryg::Wczytaj(bool zaliczkowa)
         ED_Przyczyna->setText(K.fieldByName(QStringLiteral("PRZYCZ_KOR"))->asString());
         m_stan = Stan::Zapisana;
         m_numerZapisany = numer;
+        m_tozsamoscZapisanej = TozsamoscWiersza(K);
         UstawBlokade(numer);
         KopiujLinie(QStringLiteral("SELECT * FROM WYST_POZYCJE_KORYG WHERE NR_F_KORYG = :NR ORDER BY LP"),
                     numer);
@@ -854,6 +856,8 @@ bool TForm_Faktury_Koryg::btnZapiszClick(QObject*)
     }
     Dokument dokument = DokumentKorekty();
     dokument.naglowek.numer = proponowany;
+    // A stored correction is written over only while its number holds it.
+    dokument.tozsamosc = nowa ? std::nullopt : m_tozsamoscZapisanej;
     NumeracjaZapisu numeracja;
     numeracja.idNumeracji = m_idNumeracji;
     numeracja.licznik = QStringLiteral("NRFAKTURYKOR");
@@ -903,6 +907,7 @@ bool TForm_Faktury_Koryg::btnZapiszClick(QObject*)
     }
     m_stan = Stan::Zapisana;
     m_numerZapisany = numer;
+    m_tozsamoscZapisanej = w.tozsamosc;
     if (m_okno)
         m_okno->SetStatusPanel(2, QStringLiteral("Zapisano: faktura korygująca nr %1").arg(numer));
     Label7->setVisible(false);

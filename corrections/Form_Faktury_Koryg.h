@@ -197,6 +197,7 @@ private:
     bool m_zaliczkowa = false;
     QString m_poprzednia;
     std::optional<qint64> m_tozsamoscKorygowanej; // the corrected document's identity, read when begun
+    std::optional<qint64> m_tozsamoscZapisanej;   // a stored correction's own identity, read when loaded
     std::vector<StawkaKorekty> m_stawki;
     std::vector<StawkaKorekty> RozniceZaliczki(const std::vector<LiniaKorekty>& linie) const;
     // The per-rate rows of the lines before this correction, and this correction's differences per rate.

@@ -87,9 +87,9 @@ std::vector<KorektaDokumentu> czytajKorekty(k7::db::Connection& db, const QStrin
     return korekty;
 }
 
-// The lines read by a statement of LiniePrzedKorekta; its table's own columns, bound by position so that it
-// reads inside a save's transaction too.
-std::vector<LiniaKorekty> czytajLinie(k7::db::Connection& db, const ZrodloLiniiPrzed& z)
+} // namespace
+
+std::vector<LiniaKorekty> CzytajLinie(k7::db::Connection& db, const ZrodloLiniiPrzed& z)
 {
     QString sql = z.sql;
     sql.replace(QStringLiteral("SELECT *"), QStringLiteral("SELECT LP, VAT, NETTO, KWOTAVAT, BRUTTO"))
@@ -106,8 +106,6 @@ std::vector<LiniaKorekty> czytajLinie(k7::db::Connection& db, const ZrodloLiniiP
     }
     return linie;
 }
-
-} // namespace
 
 StawkaLinii StawkaZTekstu(const QString& vat)
 {
@@ -203,7 +201,7 @@ std::vector<LiniaKorekty> CzytajLiniePrzed(k7::db::Connection& db, bool zaliczko
     const std::vector<KorektaDokumentu> wczesniejsze =
         KorektyPrzed(KorektyDokumentu(db, korygowana), biezaca);
     const QString poprzednia = wczesniejsze.empty() ? QString() : wczesniejsze.back().numer;
-    return czytajLinie(db, LiniePrzedKorekta(zaliczkowa, korygowana, poprzednia));
+    return CzytajLinie(db, LiniePrzedKorekta(zaliczkowa, korygowana, poprzednia));
 }
 
 std::vector<StawkaKorekty> RozniceKorekty(k7::db::Connection& db, bool zaliczkowa, bool brutto,
@@ -269,7 +267,7 @@ int UzupelnijKorekty(k7::db::Connection& db)
             // A correction of a document no longer stored has nothing to be compared with.
             if (!podstawa)
                 continue;
-            const std::vector<LiniaKorekty> po = czytajLinie(
+            const std::vector<LiniaKorekty> po = CzytajLinie(
                 db, {QStringLiteral("SELECT * FROM WYST_POZYCJE_KORYG WHERE NR_F_KORYG = :NR ORDER BY LP"),
                      k.numer});
             const std::vector<StawkaKorekty> roznice =

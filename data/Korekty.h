@@ -80,6 +80,9 @@ struct ZrodloLiniiPrzed
     QString sql, numer;
 };
 ZrodloLiniiPrzed LiniePrzedKorekta(bool zaliczkowa, const QString& korygowana, const QString& poprzednia);
+// The lines such a statement reads, in their order; bound by position, so that it reads inside a save's
+// transaction too.
+std::vector<LiniaKorekty> CzytajLinie(k7::db::Connection& db, const ZrodloLiniiPrzed& z);
 
 // The "before" lines of the correction numbered biezaca (a new one: empty) of the document korygowana, read
 // by LiniePrzedKorekta after the corrections made before it.

@@ -45,22 +45,6 @@ std::vector<Linia> linie(Connection& db, const QString& tabela, const QString& k
     return wynik;
 }
 
-std::vector<LiniaKorekty> linieKorekty(const std::vector<Linia>& l)
-{
-    std::vector<LiniaKorekty> k;
-    int lp = 0;
-    for (const Linia& x : l) {
-        LiniaKorekty q;
-        q.lp = ++lp;
-        q.vat = x.vat;
-        q.netto = x.netto;
-        q.kwotaVat = x.kwotaVat;
-        q.brutto = x.brutto;
-        k.push_back(std::move(q));
-    }
-    return k;
-}
-
 // A correction's rows per rate replace the stored ones, and its header states their sums, each only
 // where it differs (a save that changes nothing writes nothing).
 void zapiszRoznice(Connection& db, const QString& korekta, const std::vector<StawkaKorekty>& roznice)
@@ -196,14 +180,17 @@ void odnowFakture(Connection& db, const QString& faktura, ZmianaLancucha zmiana)
     if (stan->korekty) {
         const std::optional<PodstawaKorygowanej> podstawa = CzytajPodstawe(db, faktura);
         const bool brutto = podstawa && podstawa->brutto;
-        // In the order they were made: each starts from the state the one before it left.
+        // In the order they were made: each starts from the state the one before it left. The lines
+        // after one correction are those before the next, so each document's lines are read once.
+        std::vector<LiniaKorekty> przed = CzytajLinie(db, LiniePrzedKorekta(false, faktura, QString()));
         for (const KorektaDokumentu& k : KorektyDokumentu(db, faktura)) {
-            const std::vector<LiniaKorekty> po = linieKorekty(linieKorekty(db, k.numer));
+            std::vector<LiniaKorekty> po = CzytajLinie(db, LiniePrzedKorekta(false, faktura, k.numer));
             // Stored without lines on either side (an import's, an older release's): nothing to state
             // its change from, so it keeps what it stores.
-            if (po.empty() && CzytajLiniePrzed(db, false, faktura, k.numer).empty())
-                continue;
-            zapiszRoznice(db, k.numer, RozniceKorekty(db, false, brutto, faktura, k.numer, po));
+            if (!po.empty() || !przed.empty())
+                zapiszRoznice(db, k.numer,
+                              RozniceStawek(StawkiKorekty(po, brutto), StawkiKorekty(przed, brutto)));
+            przed = std::move(po);
         }
         if (zmiana == ZmianaLancucha::Przebudowa)
             return;

@@ -9,6 +9,7 @@
 #include "data/TabelaStawek.h"
 #include "data/TozsamoscDokumentu.h"
 #include "data/Zaleznosci.h"
+#include "data/ZapisEdytora.h"
 #include "data/ZapytanieSql.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/EngineFailure.h"
@@ -928,9 +929,25 @@ void RepozytoriumDokumentow::DopiszNaglowek(const Dokument& d, KontekstZapisu* k
         k->dopisany.emplace(d.rodzina, d.naglowek.numer);
 }
 
+std::optional<qint64> RepozytoriumDokumentow::NowaTozsamosc(Rodzina rodzina, const QString& numer)
+{
+    const TabeleRodziny& t = TabeleDokumentu(rodzina);
+    const std::optional<QVariantList> w = WierszZapytania(
+        m_db,
+        QStringLiteral("UPDATE %1 SET ID_DOKUMENTU = NEXT VALUE FOR %2 WHERE %3 = ? RETURNING ID_DOKUMENTU")
+            .arg(t.naglowki, QString::fromLatin1(GeneratorTozsamosci), t.kolumnaNumeru),
+        {numer}, 1);
+    return w ? Tozsamosc((*w)[0]) : std::nullopt;
+}
+
 void RepozytoriumDokumentow::UsunPozycje(Rodzina rodzina, const QString& numer)
 {
     Polecenie(m_db, SqlUsunieciaPozycji(rodzina), {numer});
+}
+
+void RepozytoriumDokumentow::UsunStawkiDokumentu(Rodzina rodzina, const QString& numer)
+{
+    Polecenie(m_db, SqlUsunieciaStawek(), {int(rodzina), numer});
 }
 
 void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& dokument, KontekstZapisu* k)
@@ -968,7 +985,9 @@ void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& dokument, KontekstZap
                                    "stanowisku.\nNie zapisano: korekta %2.")
                         .arg(dokument.naglowek.nrKorygowanej.trimmed(), dokument.naglowek.numer));
             // Under that lock: the number may have been freed and given to another document meanwhile.
-            SprawdzTozsamosc(m_db, dokument.naglowek.nrKorygowanej, dokument.tozsamoscPodstawy,
+            const bool korygowanaZaliczka = !korygowanaFaktura && z.trzyma(Rodzina::Zaliczkowa, korygowana);
+            SprawdzTozsamosc(m_db, korygowanaZaliczka ? Rodzina::Zaliczkowa : Rodzina::Faktura,
+                             dokument.naglowek.nrKorygowanej, dokument.tozsamoscPodstawy,
                              QStringLiteral("korekta %1").arg(dokument.naglowek.numer.trimmed()));
         }
         if (dokument.rodzina != Rodzina::Zaliczkowa || !dokument.naglowek.nrPoprzedniej.trimmed().isEmpty())
@@ -1256,7 +1275,7 @@ PoBledzieZapisu PoBledzieZapisuPo(const std::exception& blad, int proba)
 }
 
 void ZapiszWTransakcji(Connection& db, const std::function<void()>& zapis, const QString& skutekBlokady,
-                       bool jednaProba, const QString& dokument)
+                       bool jednaProba, const QString& dokument, PrzebiegZapisu* przebieg)
 {
     for (int proba = 1;; ++proba) {
         k7::db::TransactionGuard transakcja(db, k7::db::TransactionGuard::Nesting::Refuse,
@@ -1270,14 +1289,21 @@ void ZapiszWTransakcji(Connection& db, const std::function<void()>& zapis, const
                 transakcja.rollback();
             } catch (const std::exception&) {
             }
-            const PoBledzieZapisu dalej = PoBledzieZapisuPo(blad, proba);
+            PoBledzieZapisu dalej = PoBledzieZapisuPo(blad, proba);
+            if (jednaProba && dalej == PoBledzieZapisu::Ponow && k7::db::isRowConflict(blad))
+                dalej = PoBledzieZapisu::Konflikt;
+            if (przebieg && (dalej == PoBledzieZapisu::Blokada || dalej == PoBledzieZapisu::Konflikt)) {
+                przebieg->blad = std::current_exception();
+                przebieg->rodzaj = dalej;
+            }
             if (dalej == PoBledzieZapisu::Blokada)
                 throw OdmowaZapisu(KomunikatBlokady(db, blad, skutekBlokady));
-            if (dalej == PoBledzieZapisu::Konflikt ||
-                (jednaProba && dalej == PoBledzieZapisu::Ponow && k7::db::isRowConflict(blad)))
+            if (dalej == PoBledzieZapisu::Konflikt)
                 throw OdmowaZapisu(KomunikatKonfliktu(blad, dokument, skutekBlokady));
             if (dalej == PoBledzieZapisu::Koniec || jednaProba)
                 throw;
+            if (przebieg)
+                ++przebieg->ponowienia;
         }
     }
 }
@@ -1340,7 +1366,11 @@ WynikZapisu RepozytoriumDokumentow::ZapiszNumerowany(Dokument d, const Numeracja
             else if (jest)
                 throw OdmowaZapisu(QString());
         } else if (numer == n.zapisany) {
-            zmiana = true;
+            // The editor's own document, only while its number holds it; gone meanwhile, stored anew.
+            NadpisywaneDokumenty wlasny;
+            wlasny.wlasny = ::WierszNaglowka{d.rodzina, numer, d.tozsamosc};
+            zmiana =
+                ZablokujNadpisywane(m_db, wlasny, QStringLiteral("dokument %1").arg(numer.trimmed())).wlasny;
         } else if (jest || !inna.isEmpty()) {
             throw OdmowaZapisu(KomunikatNumeruInnejRodziny(numer, jest ? t.naglowki : inna, QString()));
         }
@@ -1356,13 +1386,13 @@ WynikZapisu RepozytoriumDokumentow::ZapiszNumerowany(Dokument d, const Numeracja
                     kluczZajety = numer;
                 throw;
             }
+            w.tozsamosc = TozsamoscDokumentu(m_db, d.rodzina, numer);
         } else if (nowy) {
             // Another document written over the stored one, as the user agreed: what was begun from that
             // one was not begun from this.
-            Polecenie(m_db,
-                      QStringLiteral("UPDATE %1 SET ID_DOKUMENTU = NEXT VALUE FOR %2 WHERE %3 = ?")
-                          .arg(t.naglowki, QString::fromLatin1(GeneratorTozsamosci), t.kolumnaNumeru),
-                      {numer});
+            w.tozsamosc = NowaTozsamosc(d.rodzina, numer);
+        } else {
+            w.tozsamosc = d.tozsamosc ? d.tozsamosc : TozsamoscDokumentu(m_db, d.rodzina, numer);
         }
         // A number of the pattern at or above the counter (typed by hand, here or on another desk): the
         // counter goes past it, or a later proposal would meet it.

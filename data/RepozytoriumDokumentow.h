@@ -72,6 +72,8 @@ struct NumeracjaZapisu
     QString sufiks;       // the family's suffix after the pattern's number ("/KOR")
     int widziany = -1;    // the counter the proposed number was built from (a new document)
     QString zapisany;     // the stored number of the document being saved again; empty: a new document
+    // The stored document the editor holds (zapisany) is written over only while that number holds its
+    // identity, the Dokument's `tozsamosc` (none: whatever the number holds).
     // A new document given a number its family holds is written over that document only when it is still
     // the very version the user agreed to overwrite (WersjaNaglowka read when asked); else it is renumbered
     // when another workstation took the number meanwhile (KolizjaNumeru), or refused with OdmowaZapisu of an
@@ -88,6 +90,7 @@ struct WynikZapisu
     QString numer;        // the number the document is stored under
     QString numerKolizji; // the number another workstation took meanwhile; empty when none did
     QString zajetyJako;   // another family's table that holds numerKolizji; empty: the document's own
+    std::optional<qint64> tozsamosc; // the identity the document is stored under
 };
 
 // Another workstation took the proposed number after this one proposed it: the counter (`biezacy` now)
@@ -166,6 +169,9 @@ public:
     // notes in the save's context `k` what ZapiszPozycje of the same try then need not ask again.
     bool ZmienNaglowek(const Dokument& d, const QString& zastap, KontekstZapisu* k = nullptr);
     void DopiszNaglowek(const Dokument& d, KontekstZapisu* k = nullptr);
+    // The stored header row of this number takes a new identity (another document was written over the one
+    // it held: what was begun from that one was not begun from this); gives it.
+    std::optional<qint64> NowaTozsamosc(Rodzina rodzina, const QString& numer);
     // The document's lines replace those stored under its number (a correction's differences per rate
     // with them, see ZapiszKorekte; an advance's rows per rate, see ZapiszPodzialZaliczki); the last write
     // of every save, after the header: an invoice's paid flag then follows what is due on it.
@@ -177,6 +183,8 @@ public:
     // rows stored under its family and number (STAWKI_DOKUMENTU), which the registers and the book add up.
     void ZapiszStawkiDokumentu(const Dokument& d);
     void UsunPozycje(Rodzina rodzina, const QString& numer);
+    // The rate table stored under a family's number (a document moved to another number leaves it).
+    void UsunStawkiDokumentu(Rodzina rodzina, const QString& numer);
     // Stock of each line's goods (its own, else the goods of its name) changes by znak × its quantity.
     // Gives each goods changed with its stock as the update left it (another workstation's changes
     // committed before included), read by the update itself. Inside a transaction only.

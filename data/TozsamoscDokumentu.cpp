@@ -1,10 +1,12 @@
 #include "data/TozsamoscDokumentu.h"
 
+#include "data/RepozytoriumDokumentow.h"
 #include "data/ZapisWTransakcji.h"
 #include "data/ZapytanieSql.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
+#include "platform/system/Formats.h"
 
 QList<std::pair<QString, QString>> TabeleZTozsamoscia()
 {
@@ -37,16 +39,40 @@ std::optional<qint64> TozsamoscWiersza(const k7::db::DataSet& ds)
     return f ? Tozsamosc(f->value()) : std::nullopt;
 }
 
-std::optional<qint64> TozsamoscSprzedazy(k7::db::Connection& db, const QString& numer)
+std::optional<qint64> TozsamoscDokumentu(k7::db::Connection& db, Rodzina rodzina, const QString& numer)
 {
-    static const QString sql =
-        QStringLiteral("SELECT ID_DOKUMENTU FROM FAKTURY WHERE NR_FAKTURY = ? UNION ALL "
-                       "SELECT ID_DOKUMENTU FROM FAKTURY_ZAL WHERE NR_F_ZAL = ? UNION ALL "
-                       "SELECT ID_DOKUMENTU FROM FAKTURY_EXPO WHERE NR_F_EXPO = ? UNION ALL "
-                       "SELECT ID_DOKUMENTU FROM FAKTURY_PROFORMA WHERE NR_F_PROFORMA = ?");
-    const QString nr = numer.trimmed();
-    const std::optional<QVariantList> w = WierszZapytania(db, sql, {nr, nr, nr, nr}, 1);
+    const TabeleRodziny& t = TabeleDokumentu(rodzina);
+    // Table and column come from the family's tables, never from input.
+    const std::optional<QVariantList> w = WierszZapytania(
+        db, QStringLiteral("SELECT ID_DOKUMENTU FROM %1 WHERE %2 = ?").arg(t.naglowki, t.kolumnaNumeru),
+        {numer.trimmed()}, 1);
     return w ? Tozsamosc((*w)[0]) : std::nullopt;
+}
+
+std::optional<ZapisanyDokument> CzytajZapisany(k7::db::Connection& db, Rodzina rodzina, const QString& numer)
+{
+    const TabeleRodziny& t = TabeleDokumentu(rodzina);
+    const std::optional<QVariantList> w = WierszZapytania(
+        db,
+        QStringLiteral("SELECT ID_DOKUMENTU, ID_KONTRAHENTA, DATA_WYST, BRUTTO, WALUTA FROM %1 WHERE %2 = ?")
+            .arg(t.naglowki, t.kolumnaNumeru),
+        {numer.trimmed()}, 5);
+    if (!w)
+        return std::nullopt;
+    return ZapisanyDokument{Tozsamosc((*w)[0]), (*w)[1].toString().trimmed(), (*w)[2].toDate(),
+                            (*w)[3].toDouble(), (*w)[4].toString().trimmed()};
+}
+
+QString PytanieONadpisanie(const std::optional<ZapisanyDokument>& d)
+{
+    QString tekst = QStringLiteral(
+        "Faktura o podanym numerze już istnieje w zbiorze faktur. Czy chcesz nadpisać istniejący dokument ?");
+    if (d)
+        tekst += QStringLiteral("\n\nIstniejący dokument: kontrahent %1, data wystawienia %2, brutto %3 %4.")
+                     .arg(d->kontrahent, k7::dateToStr(d->data),
+                          k7::formatFloat(QStringLiteral("#,##0.00"), d->brutto),
+                          d->waluta.isEmpty() ? QStringLiteral("zł") : d->waluta);
+    return tekst;
 }
 
 QString TekstInnejTozsamosci(const QString& numer, const QString& co, bool naTymStanowisku)
@@ -82,12 +108,12 @@ bool UsunietyTutaj(const k7::db::Connection& db, std::optional<qint64> tozsamosc
     return tozsamosc && db.sessionMarked(ZnakUsuniecia(*tozsamosc));
 }
 
-void SprawdzTozsamosc(k7::db::Connection& db, const QString& numer, std::optional<qint64> tozsamosc,
-                      const QString& co)
+void SprawdzTozsamosc(k7::db::Connection& db, Rodzina rodzina, const QString& numer,
+                      std::optional<qint64> tozsamosc, const QString& co)
 {
     if (!tozsamosc || numer.trimmed().isEmpty())
         return;
-    const std::optional<qint64> teraz = TozsamoscSprzedazy(db, numer);
+    const std::optional<qint64> teraz = TozsamoscDokumentu(db, rodzina, numer);
     if (teraz && *teraz != *tozsamosc)
         throw OdmowaZapisu(TekstInnejTozsamosci(db, numer, tozsamosc, co));
 }

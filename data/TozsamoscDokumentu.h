@@ -9,6 +9,9 @@
 // note, a goods issue) carries the identity read when it was begun, and its save compares it, under the
 // lock it takes, with the identity stored under that number now.
 
+#include "data/Dokument.h"
+
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -40,17 +43,34 @@ std::optional<qint64> Tozsamosc(const QVariant& wartosc);
 // The identity of the row a data set stands on; none when it has no such column or the row none.
 std::optional<qint64> TozsamoscWiersza(const k7::db::DataSet& ds);
 
-// The identity of the sales document (invoice, pro forma, advance, export invoice) stored under `numer`;
-// none when none is. A number names one document of those families at most.
-std::optional<qint64> TozsamoscSprzedazy(k7::db::Connection& db, const QString& numer);
+// The identity of the document of the family `rodzina` stored under `numer`; none when none is. Within the
+// family named: old data may hold one number in two sales families.
+std::optional<qint64> TozsamoscDokumentu(k7::db::Connection& db, Rodzina rodzina, const QString& numer);
 
-// The identity stored under `numer` is still `tozsamosc`, else OdmowaZapisu naming the number and `co`
+// The identity stored under `numer` in the family `rodzina` is still `tozsamosc`, else OdmowaZapisu naming
+// the number and `co`
 // (what was not stored, e.g. "korekta 1/12/2026/KOR"). Nothing is compared when `tozsamosc` is none (a
 // document not begun from a stored one) or when no document is stored under the number (the caller's own
 // check tells that it is gone). Run under the lock of that header row, whatever the figures say: equal
 // figures are not the same document.
-void SprawdzTozsamosc(k7::db::Connection& db, const QString& numer, std::optional<qint64> tozsamosc,
-                      const QString& co);
+void SprawdzTozsamosc(k7::db::Connection& db, Rodzina rodzina, const QString& numer,
+                      std::optional<qint64> tozsamosc, const QString& co);
+
+// What names a stored document to the user before it is written over: its identity, contractor, issue date
+// and gross in its currency.
+struct ZapisanyDokument
+{
+    std::optional<qint64> tozsamosc;
+    QString kontrahent;
+    QDate data;
+    double brutto = 0;
+    QString waluta;
+};
+// None when the family stores nothing under the number.
+std::optional<ZapisanyDokument> CzytajZapisany(k7::db::Connection& db, Rodzina rodzina, const QString& numer);
+// The question before a save writes over the stored document of its number, naming that document (when it
+// was read).
+QString PytanieONadpisanie(const std::optional<ZapisanyDokument>& d);
 
 // The refusal's text. naTymStanowisku: this workstation deleted the document named (UsunietyTutaj), so the
 // text does not blame another desk.

@@ -414,7 +414,8 @@ void SprawdzNowyCzlon(Connection& db, const Dokument& d)
                 throw OdmowaZapisu(QStringLiteral("Faktura zaliczkowa %1 już nie istnieje: została w międzyczasie "
                                                   "usunięta na innym stanowisku.\nNie zapisano: faktura %2.")
                                        .arg(pod, nr));
-            SprawdzTozsamosc(db, pod, d.tozsamoscPodstawy, QStringLiteral("faktura %1").arg(nr));
+            SprawdzTozsamosc(db, Rodzina::Zaliczkowa, pod, d.tozsamoscPodstawy,
+                             QStringLiteral("faktura %1").arg(nr));
         }
         if (d.naglowek.koncowa == 1 || d.pozycje.empty())
             return;

@@ -4,6 +4,7 @@
 #include "data/NumerySprzedazy.h"
 #include "data/RepozytoriumDokumentow.h"
 #include "data/TabelaStawek.h"
+#include "data/TozsamoscDokumentu.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/EngineFailure.h"
 #include "platform/dataset/TransactionGuard.h"
@@ -24,6 +25,24 @@ bool KolizjaZapisuEdytora(const ZapisEdytora& z, const QString& numer, int bieza
     if (n < znany)
         return false;
     return n < biezacy || jest;
+}
+
+TrzymaneDokumenty ZablokujNadpisywane(Connection& db, const NadpisywaneDokumenty& n, const QString& co)
+{
+    Blokady b;
+    for (const auto& w : {n.wlasny, n.obcy})
+        if (w)
+            b.naglowki.push_back(*w);
+    if (b.naglowki.empty())
+        return {};
+    const Zablokowane z = Zablokuj(db, b);
+    for (const WierszNaglowka& w : b.naglowki)
+        if (z.inny(w.rodzina, w.numer))
+            throw OdmowaZapisu(TekstInnejTozsamosci(db, w.numer, w.tozsamosc, co));
+    const auto trzyma = [&](const std::optional<WierszNaglowka>& w) {
+        return w && z.trzyma(w->rodzina, w->numer);
+    };
+    return {trzyma(n.wlasny), trzyma(n.obcy)};
 }
 
 namespace {
@@ -50,6 +69,8 @@ private:
     }
     bool zablokujLicznik(bool podnies);
     bool numerInnejRodziny();
+    void zablokujNadpisywane();
+    void tozsamoscPoZapisie();
     void podniesLicznik();
     void dopisz();
     void naglowek();
@@ -65,6 +86,8 @@ private:
     QString numer, stary;
     bool jest;
     bool zajetyObok = false;
+    bool wlasnyTrzymany = false; // the editor's own stored document is held under its identity
+    bool nowaTozsamosc = false;  // another stored document is written over: the row takes a new identity
     // The counter locked in this transaction (empty: none), its value before the lock and as the
     // transaction holds it now, the value it takes (its next number), and whether the save set it.
     QString zablokowany;
@@ -129,6 +152,44 @@ bool ProbaZapisu::numerInnejRodziny()
     return true;
 }
 
+// The stored rows this save writes over, by identity: the editor's own document, saved again under its
+// number or (an invoice) moved to another, only while its number holds it; another stored document only
+// while it is the one the user agreed to write over. One gone meanwhile leaves its number free: the
+// document is then stored as a new row.
+void ProbaZapisu::zablokujNadpisywane()
+{
+    const QString wlasny = z.wczytany.trimmed(), nr = numer.trimmed();
+    NadpisywaneDokumenty n;
+    if (!wlasny.isEmpty() && d.tozsamosc && (nr == wlasny || stary.trimmed() == wlasny))
+        n.wlasny = WierszNaglowka{d.rodzina, wlasny, d.tozsamosc};
+    if (jest && nr != wlasny)
+        n.obcy = WierszNaglowka{d.rodzina, nr, z.nadpisywany};
+    const TrzymaneDokumenty t = ZablokujNadpisywane(db, n, QStringLiteral("dokument %1").arg(nr));
+    wlasnyTrzymany = t.wlasny;
+    nowaTozsamosc = t.obcy;
+    for (const auto& [w, trzymany] : {std::pair{n.wlasny, t.wlasny}, std::pair{n.obcy, t.obcy}}) {
+        if (!w || trzymany)
+            continue;
+        if (w->numer == nr)
+            jest = false;
+        if (stary.trimmed() == w->numer)
+            stary.clear();
+    }
+}
+
+// The identity the header row holds once written: the editor's own document keeps its own, a document written
+// over another takes a new one, a new row the one its insert gave (on a database of this machine alone, where
+// the row is read back in the transaction for the list, taken from it).
+void ProbaZapisu::tozsamoscPoZapisie()
+{
+    if (wlasnyTrzymany && !w.dopisany)
+        w.tozsamosc = d.tozsamosc;
+    else if (nowaTozsamosc && !w.dopisany)
+        w.tozsamosc = repo.NowaTozsamosc(d.rodzina, numer);
+    else if (!w.dopisany || !z.naglowekDlaListy || repo.przezSerwer())
+        w.tozsamosc = TozsamoscDokumentu(db, d.rodzina, numer);
+}
+
 // The locked counter takes its next value in the save's transaction. A seller whose scheme is missing
 // raises nothing.
 void ProbaZapisu::podniesLicznik()
@@ -165,10 +226,12 @@ void ProbaZapisu::naglowek()
         if (!zmieniony)
             dopisz();
         w.etap = EtapZapisu::Czyszczenie;
-        // A renumbered invoice takes its lines along.
+        // A renumbered invoice takes its lines and its rate table along.
         w.przemianowany = zmieniony && stary != numer;
-        if (w.przemianowany)
+        if (w.przemianowany) {
             repo.UsunPozycje(Rodzina::Faktura, stary);
+            repo.UsunStawkiDokumentu(Rodzina::Faktura, stary);
+        }
         return;
     }
     case Rodzina::Proforma:
@@ -196,6 +259,7 @@ void ProbaZapisu::wykonaj()
     w.etap = EtapZapisu::Naglowek;
     w.numer = numer;
     w.poBlokadzie = w.dopisany = w.przemianowany = false;
+    w.tozsamosc.reset();
     // All that needs no counter comes before its lock: the statements, so that the lock is held for the
     // writes and the commit alone.
     const bool magazyn = z.znakMagazynu != 0;
@@ -233,9 +297,11 @@ void ProbaZapisu::wykonaj()
         stary.clear();
     w.numer = numer;
     w.poBlokadzie = true;
+    zablokujNadpisywane();
     if (d.naglowek.numer != numer)
         dokumentPod(numer);
     naglowek();
+    tozsamoscPoZapisie();
     // A raise the lock made that this save did not take goes back.
     if (!zablokowany.isEmpty() && !licznikUstawiony && licznikTeraz != licznikPrzed)
         repo.UstawLicznik(z.idNumeracji, zablokowany, licznikPrzed);
@@ -266,51 +332,52 @@ WynikZapisuEdytora ZapiszDokumentEdytora(Connection& db, const ZapisEdytora& z)
         w.naglowek = z.naglowekDlaListy && !w.przemianowany ? repo.WierszNaglowka(z.dokument.rodzina, w.numer)
                                                             : QVariantMap();
         w.nastepny = w.naglowek.isEmpty() || !z.kluczNastepnego ? std::nullopt : z.kluczNastepnego(w.naglowek);
+        if (!w.tozsamosc && !w.naglowek.isEmpty())
+            w.tozsamosc = Tozsamosc(w.naglowek.value(QString::fromLatin1(KolumnaTozsamosci)));
     };
-    for (int proba = 1;; ++proba) {
-        k7::db::TransactionGuard transakcja(db, k7::db::TransactionGuard::Nesting::Refuse,
-                                            Connection::Isolation::ReadCommitted);
-        try {
-            ProbaZapisu p(db, repo, z, w, proba, kluczZajety);
-            try {
-                p.wykonaj();
-            } catch (...) {
-                if (!p.kluczWstawiany.isEmpty())
-                    kluczZajety = p.kluczWstawiany;
-                throw;
-            }
-            zLicznikiem = p.licznikZablokowany();
-            // On a database of this machine alone they cost no round trip: read here, they need no
-            // transaction of their own.
-            if (!repo.przezSerwer())
-                czytajPoZapisie();
-            transakcja.commit();
-            break;
-        } catch (const std::exception& blad) {
-            try {
-                transakcja.rollback();
-            } catch (const std::exception&) {
-            }
-            if (dynamic_cast<const OdmowaZapisu*>(&blad)) {
-                w.odmowa = QString::fromUtf8(blad.what());
-                return w;
-            }
-            const PoBledzieZapisu dalej = PoBledzieZapisuPo(blad, proba);
-            // Saves of one numbering row queue on its lock; one that lost the race to another workstation's
-            // commit, or met a number stored there meanwhile, starts again in a fresh transaction.
-            if (dalej == PoBledzieZapisu::Ponow) {
-                ++w.ponowienia;
-                continue;
-            }
-            w.blad = std::current_exception();
-            w.rodzajBledu = dalej;
-            if (dalej == PoBledzieZapisu::Blokada)
-                w.odmowa = KomunikatBlokady(db, blad);
-            else if (dalej == PoBledzieZapisu::Konflikt)
-                w.odmowa = KomunikatKonfliktu(blad, w.numer);
-            return w;
+    PrzebiegZapisu przebieg;
+    int proba = 0;
+    try {
+        ZapiszWTransakcji(
+            db,
+            [&] {
+                ProbaZapisu p(db, repo, z, w, ++proba, kluczZajety);
+                try {
+                    p.wykonaj();
+                } catch (...) {
+                    if (!p.kluczWstawiany.isEmpty())
+                        kluczZajety = p.kluczWstawiany;
+                    throw;
+                }
+                zLicznikiem = p.licznikZablokowany();
+                // On a database of this machine alone they cost no round trip: read here, they need no
+                // transaction of their own.
+                if (!repo.przezSerwer())
+                    czytajPoZapisie();
+            },
+            QString(), false, QString(), &przebieg);
+    } catch (const OdmowaZapisu& odmowa) {
+        w.ponowienia = przebieg.ponowienia;
+        w.odmowa = odmowa.tekst;
+        if (przebieg.blad) {
+            // Waited out, or another workstation's change: the failure is told with the number it was for.
+            w.blad = przebieg.blad;
+            w.rodzajBledu = przebieg.rodzaj;
+            if (przebieg.rodzaj == PoBledzieZapisu::Konflikt)
+                try {
+                    std::rethrow_exception(przebieg.blad);
+                } catch (const std::exception& blad) {
+                    w.odmowa = KomunikatKonfliktu(blad, w.numer);
+                }
         }
+        return w;
+    } catch (const std::exception&) {
+        w.ponowienia = przebieg.ponowienia;
+        w.blad = std::current_exception();
+        w.rodzajBledu = PoBledzieZapisu::Koniec;
+        return w;
     }
+    w.ponowienia = przebieg.ponowienia;
     w.zapisany = true;
     if (repo.przezSerwer()) {
         // After the commit, in a read-only transaction of their own: read before it, under the counter's

@@ -7,6 +7,7 @@
 // read-committed transaction, its locks taken in the one order of every command (data/Blokady); a
 // transaction that collides with another workstation's commit runs again in a new one.
 
+#include "data/Blokady.h"
 #include "data/Dokument.h"
 #include "data/ZapisWTransakcji.h"
 
@@ -39,6 +40,13 @@ struct ZapisEdytora
     QHash<QString, int> widziane;
     bool jest = false;     // a stored document of this number is written over (the user agreed)
     bool wczytana = false; // the editor shows a stored document, saved again
+    // The stored document the editor holds (loaded, or stored by its last save): its number, and its identity
+    // in dokument.tozsamosc. It is written over, or moved to another number, only while that number still
+    // holds that identity; empty: a new document.
+    QString wczytany;
+    // The identity of the stored document of the number that the user agreed to write over, read with the
+    // question: only that document is written over, and the document written over it gets a new identity.
+    std::optional<qint64> nadpisywany;
     // An invoice: the stored row written over (the loaded invoice, which thus takes the document's
     // number); empty: a new row.
     QString stary;
@@ -58,6 +66,7 @@ struct WynikZapisuEdytora
     QString numer;        // the number the document is stored under
     QString numerKolizji; // the number another workstation took meanwhile; empty when none did
     QString zajetyJako;   // the sales table of another family that holds numerKolizji
+    std::optional<qint64> tozsamosc; // the identity the document is stored under
     bool dopisany = false;      // the header is a new row of its table
     bool przemianowany = false; // a stored row took another number
     QHash<QString, double> stany; // the stock of each goods the save changed, as committed
@@ -83,5 +92,20 @@ struct WynikZapisuEdytora
 // typed by hand below the counter keeps the overwrite question.
 bool KolizjaZapisuEdytora(const ZapisEdytora& z, const QString& numer, int biezacy, bool jest,
                           bool zajetyObok = false);
+
+// The stored documents a save writes over, each named by its family, number and identity: the one the editor
+// holds and another one the user agreed to write over (none: not named). Locked in the save's transaction
+// after its counter (data/Blokady). A document whose number another one holds now refuses the save
+// (OdmowaZapisu of TekstInnejTozsamosci naming `co`), nothing written; one gone meanwhile is not held.
+struct NadpisywaneDokumenty
+{
+    std::optional<WierszNaglowka> wlasny, obcy;
+};
+struct TrzymaneDokumenty
+{
+    bool wlasny = false, obcy = false;
+};
+TrzymaneDokumenty ZablokujNadpisywane(k7::db::Connection& db, const NadpisywaneDokumenty& n,
+                                      const QString& co);
 
 WynikZapisuEdytora ZapiszDokumentEdytora(k7::db::Connection& db, const ZapisEdytora& z);

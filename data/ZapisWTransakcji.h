@@ -51,6 +51,16 @@ PoBledzieZapisu PoBledzieZapisuPo(const std::exception& blad, int proba);
 // The tries of a save that collides with other workstations' commits.
 constexpr int ProbyZapisu = 50;
 
+// What a run of ZapiszWTransakcji tells a caller that reports failures its own way: the transactions run
+// again after a collision, and, for a refusal of a lock timeout or of another workstation's change, the
+// failure it was refused for and its kind (blad empty for any other refusal).
+struct PrzebiegZapisu
+{
+    int ponowienia = 0;
+    std::exception_ptr blad;
+    PoBledzieZapisu rodzaj = PoBledzieZapisu::Koniec;
+};
+
 // Runs zapis, the writes of one save, in a read-committed transaction of db (so that a statement waits
 // for another workstation's row no longer than the lock timeout) and commits it; runs it again in a new
 // one as PoBledzieZapisuPo says. A lock time-out throws OdmowaZapisu of KomunikatBlokady's text, a row
@@ -59,6 +69,7 @@ constexpr int ProbyZapisu = 50;
 // skutekBlokady: what either text says became of the work. dokument: the document the conflict's text
 // names. jednaProba: zapis changes the state of data sets (a posted row), so it is not run a second time;
 // an update conflict is still run again statement by statement inside the transaction.
+// przebieg: where the run is told (none: nowhere).
 void ZapiszWTransakcji(k7::db::Connection& db, const std::function<void()>& zapis,
                        const QString& skutekBlokady = QString(), bool jednaProba = false,
-                       const QString& dokument = QString());
+                       const QString& dokument = QString(), PrzebiegZapisu* przebieg = nullptr);

@@ -9,6 +9,7 @@
 #include "data/NumerySprzedazy.h"
 #include "data/RepozytoriumDokumentow.h"
 #include "data/TabelaStawek.h"
+#include "data/TozsamoscDokumentu.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Query.h"
@@ -374,6 +375,12 @@ void TForm_Faktury_Expo::FormShow()
                                   {{QStringLiteral("NR"), m.Uslugi().edytor->Naglowek().numer}})
                         .toInt() == 0;
     wczytany_expo = nowa_expo ? QString() : DB_Numer->text();
+    {
+        const NaglowekEdytora n = m.Uslugi().edytor->Naglowek();
+        tozsamosc_expo = !nowa_expo && n.tabelaZapisanego == TabeleDokumentu(Rodzina::Eksportowa).naglowki
+                             ? n.tozsamoscZapisanego
+                             : std::nullopt;
+    }
     if (nowa_expo)
         NowaFakturaExpo();
     // 6. The working lines of the main editor, each with the country of origin.
@@ -544,6 +551,7 @@ bool TForm_Faktury_Expo::btnZapiszClick()
         dokument.naglowek.bruttoTekst.clear();
         // The lines as the grid holds them (empty values stay empty), numbered by their place in it.
         dokument.pozycje = PozycjeSiatki(p, true);
+        dokument.tozsamosc = nowa_expo ? std::nullopt : tozsamosc_expo;
         NumeracjaZapisu numeracja;
         numeracja.idNumeracji = n.fieldByName(QStringLiteral("ID_NUMERACJI"))->value();
         numeracja.licznik = QStringLiteral("NRFAKTURYEXPO");
@@ -560,11 +568,11 @@ bool TForm_Faktury_Expo::btnZapiszClick()
         if (wersja && !KolizjaNumeru(numeracja, dokument.naglowek.numer,
                                      repo.Licznik(numeracja.idNumeracji, numeracja.licznik), true)) {
             if (okno().Uslugi().ustawienia->Ustawienia().ostrzegajPrzedNadpisaniem &&
-                k7::messageBox(QStringLiteral("Pytanie"),
-                               QStringLiteral("Faktura o podanym numerze już istnieje w zbiorze faktur. Czy "
-                                              "chcesz nadpisać istniejący dokument ?"),
-                               k7::MessageIcon::None,
-                               k7::MessageButton::Yes | k7::MessageButton::No) != k7::MessageButton::Yes)
+                k7::messageBox(
+                    QStringLiteral("Pytanie"),
+                    PytanieONadpisanie(CzytajZapisany(*d.DB, Rodzina::Eksportowa, dokument.naglowek.numer)),
+                    k7::MessageIcon::None, k7::MessageButton::Yes | k7::MessageButton::No,
+                    k7::MessageButton::No) != k7::MessageButton::Yes)
                 return false;
             numeracja.nadpiszWersje = wersja;
         }

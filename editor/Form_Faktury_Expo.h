@@ -90,6 +90,8 @@ public:
     QDate data_expo;
     // The number in FAKTURY_EXPO of the stored export invoice the window holds; empty for a new one.
     QString wczytany_expo;
+    // Its identity, as the main editor read it; its save writes over it only while its number holds it.
+    std::optional<qint64> tozsamosc_expo;
     // The receiver the next showing puts into CB_Odbiorca (set by the register's loader).
     QString odbiorca_wczytany;
 

@@ -71,6 +71,10 @@ public:
         n.terminPlatnosci = m_t.CB_TerminPl->currentText();
         n.waluta = m_t.CB_Waluta->currentText();
         n.brutto = m_t.ED_Brutto->text();
+        if (m_t.trzymany.numer == n.numer.trimmed()) {
+            n.tabelaZapisanego = m_t.trzymany.tabela;
+            n.tozsamoscZapisanego = m_t.trzymany.tozsamosc;
+        }
         return n;
     }
     void UstawGrupeKontrahentow(const QString& grupa) override

@@ -227,6 +227,15 @@ public:
     int aktualny_licznik = 0;
     QString domyslny_sprzedawca;
     QString wczytany_numer;
+    // The stored document the editor holds, loaded from a list or stored by its last save: its family's
+    // header table, number and identity. Its save writes over that document, or moves it, only while the
+    // number holds it.
+    struct DokumentTrzymany
+    {
+        QString tabela;
+        QString numer;
+        std::optional<qint64> tozsamosc;
+    } trzymany;
     int przelicznik = 1;
     int rabat = 0;
     double suma_netto = 0, suma_brutto = 0, suma_vat = 0;

@@ -372,6 +372,7 @@ void TTabWystaw::btnNowaClick(QObject* Sender)
     // 5.
     flaga_wydruku = false;
     wczytany_numer.clear();
+    trzymany = {};
     // 6.
     const int rodzaj =
         k7::IniFile(PlikUstawien()).readInteger(QStringLiteral("MainForm"), QStringLiteral("CB_Rodzaj"), 0);

@@ -8,7 +8,9 @@
 #include "data/Dokument.h"
 #include "data/Numeracja.h"
 #include "data/NumerySprzedazy.h"
+#include "data/RepozytoriumDokumentow.h"
 #include "data/RozliczenieZaliczek.h"
+#include "data/TozsamoscDokumentu.h"
 #include "data/Zaleznosci.h"
 #include "data/ZapytanieSql.h"
 #include "editor/TabWystaw.h"
@@ -198,6 +200,15 @@ void Waluta(TTabWystaw& t, const QString& waluta)
         t.CB_Waluta->setCurrentIndex(i);
 }
 
+// The identity of the row a list stands on when it is the document of that number; none otherwise.
+std::optional<qint64> TozsamoscNaWierszu(const DataSet* ds, Rodzina rodzina, const QString& numer)
+{
+    if (!ds || !ds->isActive() || ds->isEmpty() ||
+        ds->fieldByName(TabeleDokumentu(rodzina).kolumnaNumeru)->asString().trimmed() != numer.trimmed())
+        return std::nullopt;
+    return TozsamoscWiersza(*ds);
+}
+
 } // namespace
 
 // ================================================================= basic invoice
@@ -215,6 +226,10 @@ void TTabWystaw::WczytajFakture(const QString& numer, bool z_wyniku)
             if (!F.locate(QStringLiteral("NR_FAKTURY"), numer))
                 return; // nothing stored under the number: the editor keeps its document
         }
+        trzymany = {};
+        if (!wczytywanie_kopii)
+            trzymany = {TabeleDokumentu(Rodzina::Faktura).naglowki, numer.trimmed(),
+                        TozsamoscNaWierszu(&F, Rodzina::Faktura, numer)};
         const DataSet& w = z_wyniku ? static_cast<const DataSet&>(*e.Query1) : static_cast<const DataSet&>(F);
         Strony(*this, Tekst(w, "ID_SPRZEDAWCY"), Tekst(w, "ID_KONTRAHENTA"), false);
         // 3.
@@ -535,6 +550,19 @@ bool TTabWystaw::OtworzDokument(std::optional<Rodzina> rodzina, const QString& n
         }
     } catch (const std::exception& blad) {
         ObslugaWyjatku(&m_okno, QStringLiteral("btnWczytajClick()"), blad, true);
+    }
+    // The document held, by the identity of the list's row it was read from.
+    trzymany = {};
+    if (flaga_wydruku && !kopia && rodzina && !numer.isEmpty()) {
+        const DataSet* lista = *rodzina == Rodzina::Faktura      ? e.Faktury
+                               : *rodzina == Rodzina::Proforma   ? e.Faktury_proforma
+                               : *rodzina == Rodzina::Zaliczkowa ? e.Faktury_zal
+                               : *rodzina == Rodzina::Zakupowa   ? static_cast<const DataSet*>(e.Q_Zakupowe)
+                               : *rodzina == Rodzina::Eksportowa ? e.Faktury_expo
+                                                                 : nullptr;
+        if (lista)
+            trzymany = {TabeleDokumentu(*rodzina).naglowki, numer.trimmed(),
+                        TozsamoscNaWierszu(lista, *rodzina, numer)};
     }
     // 9. The tail runs for every list, also after a failure.
     try {

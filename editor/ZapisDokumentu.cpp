@@ -6,6 +6,7 @@
 #include "data/DB_Engine_FireBird.h"
 #include "data/Numeracja.h"
 #include "data/RepozytoriumDokumentow.h"
+#include "data/TozsamoscDokumentu.h"
 #include "data/ZapisEdytora.h"
 #include "editor/DokumentEdytora.h"
 #include "editor/Platnosci.h"
@@ -134,7 +135,7 @@ public:
 
 private:
     bool sprawdzIWyszukaj();
-    bool pytanieONadpisanie(bool istnieje);
+    bool pytanieONadpisanie(const OpisRodziny& r, bool& istnieje);
     bool istnieje(const OpisRodziny& r);
     bool numerDoZapisu();
     QString kolumnaLicznika(const OpisRodziny& r) const;
@@ -174,6 +175,7 @@ private:
     QString sprawdzonyNumer;
     bool sprawdzonyJest = false;
     std::exception_ptr bladIstnienia;
+    std::optional<qint64> nadpisywany; // the stored document the user agreed to write over
 };
 
 
@@ -276,18 +278,26 @@ bool Zapis::istnieje(const OpisRodziny& r)
     return sprawdzonyJest;
 }
 
-// The overwrite question; false when the user keeps the stored document. Asked before anything is
-// written, so declining leaves the database, the stock included, exactly as it was.
-bool Zapis::pytanieONadpisanie(bool jest)
+// The overwrite question, naming the stored document; false when the user keeps it (Enter does). Asked
+// before anything is written, so declining leaves the database, the stock included, exactly as it was. The
+// identity of the document named is what the save may write over; one gone since the check leaves the
+// number free.
+bool Zapis::pytanieONadpisanie(const OpisRodziny& r, bool& jest)
 {
-    if (!jest || !o.Okno().Uslugi().ustawienia->Ustawienia().ostrzegajPrzedNadpisaniem)
+    nadpisywany.reset();
+    if (!jest)
         return true;
-    return k7::messageBox(
-               QStringLiteral("Pytanie"),
-               QStringLiteral("Faktura o podanym numerze już istnieje w zbiorze faktur. Czy chcesz "
-                              "nadpisać istniejący dokument ?"),
-               k7::MessageIcon::None,
-               k7::MessageButton::Yes | k7::MessageButton::No) == k7::MessageButton::Yes;
+    const std::optional<ZapisanyDokument> zapisany = CzytajZapisany(*e.DB, r.rodzina, numer);
+    if (!zapisany) {
+        jest = false;
+        return true;
+    }
+    nadpisywany = zapisany->tozsamosc;
+    if (!o.Okno().Uslugi().ustawienia->Ustawienia().ostrzegajPrzedNadpisaniem)
+        return true;
+    return k7::messageBox(QStringLiteral("Pytanie"), PytanieONadpisanie(zapisany), k7::MessageIcon::None,
+                          k7::MessageButton::Yes | k7::MessageButton::No,
+                          k7::MessageButton::No) == k7::MessageButton::Yes;
 }
 
 QString Zapis::kolumnaLicznika(const OpisRodziny& r) const
@@ -435,7 +445,7 @@ bool Zapis::zapisz(const OpisRodziny& r)
     // a save that stored the number has raised it by then.
     if (jest && KolizjaZapisuEdytora(z, numer, licznikWBazie(z.licznik), jest))
         jest = false;
-    else if (!pytanieONadpisanie(jest))
+    else if (!pytanieONadpisanie(r, jest))
         return false;
     Table* f = r.naglowki ? e.*r.naglowki : nullptr;
     z.jest = jest;
@@ -460,6 +470,13 @@ bool Zapis::zapisz(const OpisRodziny& r)
         ZglosBlad(&o.Okno(), r.originNaglowka, blad);
         return false;
     }
+    // The stored document the editor holds is named by its identity: the save writes over it, or moves it,
+    // only while its number holds it.
+    if (o.trzymany.tabela == TabeleDokumentu(r.rodzina).naglowki && !o.trzymany.numer.isEmpty()) {
+        z.wczytany = o.trzymany.numer;
+        z.dokument.tozsamosc = o.trzymany.tozsamosc;
+    }
+    z.nadpisywany = nadpisywany;
     const WynikZapisuEdytora w = ZapiszDokumentEdytora(*e.DB, z);
     o.ponowienia_zapisu += w.ponowienia;
     // A save rolled back changed nothing: a loaded invoice saved again still writes over its own row.
@@ -468,6 +485,7 @@ bool Zapis::zapisz(const OpisRodziny& r)
         return false;
     }
     numer = w.numer;
+    o.trzymany = {TabeleDokumentu(r.rodzina).naglowki, numer.trimmed(), w.tozsamosc};
     if (r.zapominaWczytany)
         o.wczytany_numer.clear();
     // Said before what follows: a failure there must not leave the user doubting the stored document.

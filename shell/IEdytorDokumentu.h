@@ -34,6 +34,10 @@ struct NaglowekEdytora
     QString terminPlatnosci;   // CB_TerminPl
     QString waluta;            // CB_Waluta
     QString brutto;            // ED_Brutto
+    // The stored document the editor holds under `numer` (loaded, or stored by its last save): its family's
+    // header table and its identity; empty when it holds none.
+    QString tabelaZapisanego;
+    std::optional<qint64> tozsamoscZapisanego;
 };
 
 // The editor's working values of its document, as a printout of it reads them.

@@ -13,9 +13,12 @@
 #include "data/Blokady.h"
 #include "data/RepozytoriumDokumentow.h"
 #include "data/TabelaStawek.h"
+#include "data/TozsamoscDokumentu.h"
+#include "data/ZapisEdytora.h"
 #include "data/ZapisWTransakcji.h"
 #include "data/ZapytanieSql.h"
 #include "platform/dataset/TransactionGuard.h"
+#include "platform/system/Formats.h"
 
 #include <QElapsedTimer>
 
@@ -1095,4 +1098,159 @@ TEST_F(RepozytoriumTest, ACorrectionIsReadWithItsCorrectedInvoiceReasonAndLines)
     EXPECT_EQ(d->pozycje[1].nrFaktury, "7/03/2025");
     EXPECT_DOUBLE_EQ(d->pozycje[1].brutto, 30.75);
     EXPECT_FALSE(repo.Wczytaj(Rodzina::Korygujaca, QStringLiteral("7/03/2025")));
+}
+
+// The editors' save names the documents it writes over by identity. The invoice the editor holds is written
+// over, or moved to another number, only while its number holds it; a new invoice is written over a stored
+// one only while that is the one the user agreed to, and takes a new identity. Another desk's invoice issued
+// under a freed number is refused with the box and left as it is; an invoice deleted and not replaced is
+// stored anew.
+TEST_F(RepozytoriumTest, TheEditorsSaveWritesOverOrMovesOnlyTheDocumentItNames)
+{
+    const QString stary = QStringLiteral("1/03/2025");
+    RepozytoriumDokumentow repo(db());
+    const auto tozsamosc = [&](const QString& nr) { return TozsamoscDokumentu(db(), Rodzina::Faktura, nr); };
+    const auto uwagi = [&](const QString& nr) {
+        const std::optional<Dokument> d = repo.Wczytaj(Rodzina::Faktura, nr);
+        return d ? d->naglowek.uwagi : QStringLiteral("(brak)");
+    };
+    const auto usun = [&](const QString& nr) {
+        db().execSql(QStringLiteral("DELETE FROM WYST_POZYCJE WHERE NR_FAKTURY = :N"),
+                     {{QStringLiteral("N"), nr}});
+        db().execSql(QStringLiteral("DELETE FROM FAKTURY WHERE NR_FAKTURY = :N"),
+                     {{QStringLiteral("N"), nr}});
+    };
+    const auto faktura = [&](const QString& nr, const QString& tekst) {
+        Dokument d = Dokument_(Rodzina::Faktura, nr, 2);
+        d.naglowek.uwagi = tekst;
+        return d;
+    };
+    enum class Potem { Stoi, Inny, Usuniety }; // what another desk did to the stored invoice meanwhile
+    enum class Wynik { Odmowa, TaSama, Nowa }; // refused; stored under the invoice's own identity; a new one
+    const struct
+    {
+        const char* nazwa;
+        Potem potem;
+        bool wlasny; // the editor holds the stored invoice; else a new one, written over it as agreed
+        const char* numer;
+        Wynik wynik;
+    } przypadki[] = {
+        {"held, saved again", Potem::Stoi, true, "1/03/2025", Wynik::TaSama},
+        {"held, its number given to another", Potem::Inny, true, "1/03/2025", Wynik::Odmowa},
+        {"held, deleted", Potem::Usuniety, true, "1/03/2025", Wynik::Nowa},
+        {"held, moved", Potem::Stoi, true, "7/03/2025", Wynik::TaSama},
+        {"held, moved after its number was given to another", Potem::Inny, true, "7/03/2025", Wynik::Odmowa},
+        {"new, over the one agreed to", Potem::Stoi, false, "1/03/2025", Wynik::Nowa},
+        {"new, over the one agreed to, given to another", Potem::Inny, false, "1/03/2025", Wynik::Odmowa},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        SetUp();
+        repo.Zapisz(faktura(stary, QStringLiteral("stara")));
+        const std::optional<qint64> t = tozsamosc(stary);
+        ASSERT_TRUE(t);
+        if (p.potem != Potem::Stoi)
+            usun(stary);
+        if (p.potem == Potem::Inny)
+            repo.Zapisz(faktura(stary, QStringLiteral("inny")));
+        const std::optional<qint64> innego = tozsamosc(stary);
+
+        const QString numer = QString::fromLatin1(p.numer);
+        ZapisEdytora z;
+        z.dokument = faktura(numer, QStringLiteral("nowa"));
+        z.data = QDate(2025, 3, 5);
+        z.jest = repo.Istnieje(Rodzina::Faktura, numer);
+        z.wczytana = p.wlasny;
+        if (p.wlasny) {
+            z.wczytany = stary;
+            z.dokument.tozsamosc = t;
+        } else {
+            z.nadpisywany = t;
+        }
+        z.stary = z.jest ? numer : p.wlasny ? stary : QString();
+        const WynikZapisuEdytora w = ZapiszDokumentEdytora(db(), z);
+
+        EXPECT_EQ(w.zapisany, p.wynik != Wynik::Odmowa) << w.odmowa.toStdString();
+        if (p.wynik == Wynik::Odmowa) {
+            EXPECT_TRUE(
+                w.odmowa.startsWith(QStringLiteral("Dokument nr 1/03/2025 został usunięty na innym "
+                                                   "stanowisku, a jego numer ma teraz inny dokument.")))
+                << w.odmowa.toStdString();
+            EXPECT_EQ(uwagi(stary), QStringLiteral("inny"));
+            EXPECT_EQ(tozsamosc(stary), innego);
+            EXPECT_EQ(uwagi(numer), numer == stary ? QStringLiteral("inny") : QStringLiteral("(brak)"));
+            continue;
+        }
+        EXPECT_EQ(uwagi(numer), QStringLiteral("nowa"));
+        EXPECT_EQ(w.tozsamosc, tozsamosc(numer));
+        if (p.wynik == Wynik::TaSama)
+            EXPECT_EQ(tozsamosc(numer), t);
+        else
+            EXPECT_TRUE(tozsamosc(numer) && tozsamosc(numer) != t);
+        // A move leaves nothing under the number it left, lines and rate table included.
+        if (numer != stary) {
+            EXPECT_FALSE(repo.Istnieje(Rodzina::Faktura, stary));
+            const QVariantMap n{{QStringLiteral("N"), stary}, {QStringLiteral("R"), int(Rodzina::Faktura)}};
+            EXPECT_EQ(
+                db().selectValue(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE WHERE NR_FAKTURY = :N"),
+                                 {{QStringLiteral("N"), stary}})
+                    .toInt(),
+                0);
+            EXPECT_EQ(
+                db().selectValue(QStringLiteral("SELECT COUNT(*) FROM STAWKI_DOKUMENTU WHERE NR_DOKUMENTU "
+                                                "= :N AND RODZINA = :R"),
+                                 n)
+                    .toInt(),
+                0);
+        }
+    }
+}
+
+// The overwrite question names the stored document: its contractor, issue date and gross.
+TEST_F(RepozytoriumTest, TheOverwriteQuestionNamesTheStoredDocument)
+{
+    RepozytoriumDokumentow(db()).Zapisz(Dokument_(Rodzina::Faktura, QStringLiteral("1/03/2025"), 2));
+    const std::optional<ZapisanyDokument> z =
+        CzytajZapisany(db(), Rodzina::Faktura, QStringLiteral("1/03/2025"));
+    ASSERT_TRUE(z);
+    EXPECT_EQ(z->tozsamosc, TozsamoscDokumentu(db(), Rodzina::Faktura, QStringLiteral("1/03/2025")));
+    EXPECT_EQ(PytanieONadpisanie(z),
+              QStringLiteral("Faktura o podanym numerze już istnieje w zbiorze faktur. Czy chcesz nadpisać "
+                             "istniejący dokument ?\n\nIstniejący dokument: kontrahent Klient Gdańsk, data "
+                             "wystawienia %1, brutto 1 518,44 zł.")
+                  .arg(k7::dateToStr(QDate(2025, 3, 5))));
+    EXPECT_FALSE(CzytajZapisany(db(), Rodzina::Proforma, QStringLiteral("1/03/2025")));
+}
+
+// Old data may hold one number in two sales families. An advance continued from the advance that shares its
+// number with an invoice compares the identity it was begun from with that advance's, never the invoice's.
+TEST_F(RepozytoriumTest, AContinuationComparesTheIdentityWithinItsOwnFamily)
+{
+    RepozytoriumDokumentow repo(db());
+    const QString nr = QStringLiteral("5/03/2025");
+    repo.Zapisz(Dokument_(Rodzina::Faktura, nr, 1));
+    Dokument zaliczka = Dokument_(Rodzina::Zaliczkowa, nr, 1);
+    zaliczka.naglowek.nrPoprzedniej.clear();
+    zaliczka.naglowek.koncowa = 0;
+    repo.Zapisz(zaliczka);
+    const std::optional<qint64> faktury = TozsamoscDokumentu(db(), Rodzina::Faktura, nr),
+                                zaliczki = TozsamoscDokumentu(db(), Rodzina::Zaliczkowa, nr);
+    ASSERT_TRUE(faktury && zaliczki && faktury != zaliczki);
+
+    Dokument dalej = zaliczka;
+    dalej.naglowek.nrPoprzedniej = nr;
+    dalej.naglowek.numer = QStringLiteral("7/03/2025");
+    dalej.tozsamoscPodstawy = faktury;
+    try {
+        repo.ZapiszNumerowany(dalej, {});
+        ADD_FAILURE() << "begun from the invoice, it was stored";
+    } catch (const OdmowaZapisu& o) {
+        EXPECT_TRUE(o.tekst.startsWith(QStringLiteral("Dokument nr 5/03/2025 został usunięty")))
+            << o.tekst.toStdString();
+    }
+    dalej.naglowek.numer = QStringLiteral("6/03/2025");
+    dalej.tozsamoscPodstawy = zaliczki;
+    EXPECT_NO_THROW(repo.ZapiszNumerowany(dalej, {}));
+    EXPECT_TRUE(repo.Istnieje(Rodzina::Zaliczkowa, QStringLiteral("6/03/2025")));
+    EXPECT_FALSE(repo.Istnieje(Rodzina::Zaliczkowa, QStringLiteral("7/03/2025")));
 }

@@ -15,6 +15,7 @@
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 #include "platform/settings/IniFile.h"
+#include "platform/system/Formats.h"
 #include "shell/TabAdministracja.h"
 #include "support/ScriptedMessages.h"
 #include "support/Zakladki.h"
@@ -366,6 +367,42 @@ TEST_F(Zapis, AnImpossibleDateTypedIntoADateBoxStopsTheSaveAndThePreview)
     }
 }
 
+// The editor stays on the invoice it stored; another desk deletes it and issues its number for another
+// customer. Saved again over its number ("Tak" to the question, which names the newcomer) or under another
+// number, the save is refused with the box naming the number: the newcomer stays as it is, nothing is stored.
+TEST_F(Zapis, AnInvoiceWhoseNumberWentToAnotherIsNeitherWrittenOverNorRenamed)
+{
+    zapisz();
+    ASSERT_EQ(ile("FAKTURY"), 1);
+    exec("DELETE FROM WYST_POZYCJE");
+    exec("DELETE FROM FAKTURY");
+    exec("INSERT INTO KONTRAHENCI (IDENT, FIRMA) VALUES ('INNY', 'Inny')");
+    exec("INSERT INTO FAKTURY (NR_FAKTURY, ID_SPRZEDAWCY, ID_KONTRAHENTA, DATA_WYST, BRUTTO, UWAGI) VALUES "
+         "('1/03/2024', 'FIRMA', 'INNY', '2024-03-06', 50, 'inny')");
+    const QVariant inny = val("SELECT ID_DOKUMENTU FROM FAKTURY");
+    for (const char* numer : {"1/03/2024", "7/03/2024"}) {
+        SCOPED_TRACE(numer);
+        boxes->clear();
+        boxes->answer(k7::MessageButton::Yes);
+        Zakladka<TTabWystaw>(*w()).ED_NrFaktury->setText(QString::fromLatin1(numer));
+        Zakladka<TTabWystaw>(*w()).ED_Uwagi->setText(QStringLiteral("zmienione"));
+        zapisz();
+        const QStringList teksty = boxes->texts();
+        ASSERT_FALSE(teksty.isEmpty());
+        if (QString::fromLatin1(numer) == QStringLiteral("1/03/2024"))
+            EXPECT_TRUE(teksty.first().contains(QStringLiteral("Istniejący dokument: kontrahent INNY,")))
+                << teksty.first().toStdString();
+        EXPECT_TRUE(
+            teksty.last().startsWith(QStringLiteral("Dokument nr 1/03/2024 został usunięty na innym "
+                                                    "stanowisku, a jego numer ma teraz inny dokument.")))
+            << teksty.join(" | ").toStdString();
+        EXPECT_EQ(ile("FAKTURY"), 1);
+        EXPECT_EQ(ile("WYST_POZYCJE"), 0);
+        EXPECT_EQ(val("SELECT ID_DOKUMENTU FROM FAKTURY WHERE NR_FAKTURY = '1/03/2024'"), inny);
+        EXPECT_EQ(val("SELECT UWAGI FROM FAKTURY").toString(), "inny");
+    }
+}
+
 TEST_F(Zapis, StockFollowsTheLinesAndADeclinedOverwriteLeavesItExactly)
 {
     Zakladka<TTabAdministracja>(*w()).checkMagazyn->setChecked(true);
@@ -378,17 +415,22 @@ TEST_F(Zapis, StockFollowsTheLinesAndADeclinedOverwriteLeavesItExactly)
     EXPECT_DOUBLE_EQ(e()->Towary->lookup("IDENT", {"T1"}, "MAGAZYN").toDouble(), 7.5)
         << "the goods list is fresh";
 
-    // The same number again, declined: nothing is written, the stock is exactly as before.
+    // The same number again, declined by Enter (no answer: the box's default): nothing is written, the
+    // stock is exactly as before. The question names the stored invoice.
     nowyDokument(QStringLiteral("1/03/2024"));
     Zakladka<TTabWystaw>(*w()).ED_Uwagi->setText(QStringLiteral("inna"));
     boxes->clear();
-    boxes->answer(k7::MessageButton::No);
     zapisz();
     ASSERT_EQ(boxes->messages().size(), 1);
     EXPECT_EQ(boxes->messages()[0].caption, "Pytanie");
+    EXPECT_EQ(boxes->messages()[0].defaultButton, k7::MessageButton::No);
     EXPECT_EQ(
         boxes->messages()[0].text,
-        "Faktura o podanym numerze już istnieje w zbiorze faktur. Czy chcesz nadpisać istniejący dokument ?");
+        QStringLiteral("Faktura o podanym numerze już istnieje w zbiorze faktur. Czy chcesz nadpisać "
+                       "istniejący dokument ?\n\nIstniejący dokument: kontrahent KLIENT, data wystawienia "
+                       "%1, brutto %2 zł.")
+            .arg(k7::dateToStr(val("SELECT DATA_WYST FROM FAKTURY").toDate()),
+                 k7::formatFloat(QStringLiteral("#,##0.00"), val("SELECT BRUTTO FROM FAKTURY").toDouble())));
     EXPECT_DOUBLE_EQ(magazyn("T1"), 7.5);
     EXPECT_DOUBLE_EQ(magazyn("T2"), 17);
     EXPECT_EQ(val("SELECT UWAGI FROM FAKTURY").toString(), "Dla O'Briena; \"pilne\"");

@@ -915,8 +915,9 @@ TEST_F(EdytoryNaSerwerze, AnExportInvoiceAnotherDeskStoresUnderATypedNumberIsNev
     const auto zapisany = [&] { return eksportowa(wpisany); };
     // Desk B (another numbering, or a number typed there too) stores it without raising this counter.
     innyZapisujeEksport(wpisany, "B");
+    // The question, which goes on to name the stored invoice.
     const QString pytanie = "Faktura o podanym numerze już istnieje w zbiorze faktur. Czy chcesz nadpisać "
-                            "istniejący dokument ?";
+                            "istniejący dokument ?\n\nIstniejący dokument: kontrahent ";
     const QString odmowa =
         "Inne stanowisko zapisało w międzyczasie fakturę o numerze " + wpisany +
         ". Ten dokument nie został zapisany: zmień jego numer albo zapisz go ponownie, aby "
@@ -927,14 +928,17 @@ TEST_F(EdytoryNaSerwerze, AnExportInvoiceAnotherDeskStoresUnderATypedNumberIsNev
     pytania.answer(k7::MessageButton::Yes);
     pytania.przyPytaniu = [&] { innyZapisujeEksport(wpisany, "B2"); };
     x.btnZapisz->click();
-    EXPECT_EQ(pytania.texts(), (QStringList{pytanie, odmowa}));
+    ASSERT_EQ(pytania.texts().size(), 2) << pytania.texts().join(" | ").toStdString();
+    EXPECT_TRUE(pytania.texts()[0].startsWith(pytanie)) << pytania.texts()[0].toStdString();
+    EXPECT_EQ(pytania.texts()[1], odmowa);
     EXPECT_TRUE(x.isVisible());
     EXPECT_EQ(zapisany(), "B2:1=Towar B") << "the version stored while the question was open is kept";
 
     pytania.clear();
     pytania.answer(k7::MessageButton::Yes);
     x.btnZapisz->click();
-    EXPECT_EQ(pytania.texts(), QStringList{pytanie});
+    ASSERT_EQ(pytania.texts().size(), 1);
+    EXPECT_TRUE(pytania.texts()[0].startsWith(pytanie)) << pytania.texts()[0].toStdString();
     EXPECT_FALSE(x.isVisible());
     EXPECT_EQ(zapisany(), "A:1=Śruba M8,2=Nakrętka") << "the version asked about is written over";
     k7::MessageService::install(poprzedni);

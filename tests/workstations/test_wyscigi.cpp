@@ -22,6 +22,7 @@
 #include "data/TabelaStawek.h"
 #include "data/TozsamoscDokumentu.h"
 #include "data/Zaleznosci.h"
+#include "data/ZapisEdytora.h"
 #include "data/ZapisWTransakcji.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/TransactionGuard.h"
@@ -244,12 +245,35 @@ void ZapiszZmieniony(Connection& db, const Dokument& d, const Punkt& punkt)
     RepozytoriumDokumentow(db).ZapiszNumerowany(d, n);
 }
 
+// The "Wystaw" tab's save of the document it holds (stored under `wlasny` with identity `tozsamosc`; empty:
+// a new one) under the number the document carries: saved again, or moved to another number. `jest`: the
+// number is stored and the user agreed to write over the document of identity `nadpisywany`.
+void ZapiszEdytorem(Connection& db, Dokument d, const QString& wlasny, std::optional<qint64> tozsamosc,
+                    bool jest, std::optional<qint64> nadpisywany = std::nullopt)
+{
+    ZapisEdytora z;
+    d.tozsamosc = tozsamosc;
+    z.dokument = d;
+    z.data = Dzien;
+    z.wczytany = wlasny;
+    z.wczytana = !wlasny.isEmpty();
+    z.jest = jest;
+    z.nadpisywany = nadpisywany;
+    z.stary = jest ? d.naglowek.numer : wlasny;
+    const WynikZapisuEdytora w = ZapiszDokumentEdytora(db, z);
+    if (!w.odmowa.isEmpty())
+        throw OdmowaZapisu(w.odmowa);
+    if (w.blad)
+        std::rethrow_exception(w.blad);
+}
+
 // The list's deletion of the row it read as the document `tozsamosc` (none: whatever holds the number).
 void Usun(Connection& db, Rodzina rodzina, const QString& nr, std::optional<qint64> tozsamosc = std::nullopt)
 {
     const int podzakladka = rodzina == Rodzina::Zaliczkowa   ? 3
                             : rodzina == Rodzina::Korygujaca ? 4
                             : rodzina == Rodzina::Zakupowa   ? 5
+                            : rodzina == Rodzina::Eksportowa ? 2
                                                              : 0;
     UsunDokumenty(db, RodzinaPodzakladki(podzakladka), {{nr, tozsamosc}});
 }
@@ -301,7 +325,8 @@ public:
     {
         for (const char* t : {"KP", "FAKTURY_NOTY", "KORYG_STAWKI", "WYST_POZYCJE_KORYG", "FAKTURY_KORYG",
                               "ZALICZKI_STAWKI", "WYST_POZYCJE_ZAL", "FAKTURY_ZAL", "WYST_POZYCJE", "FAKTURY",
-                              "POZYCJE_ZAK", "ZAKUPOWE", "STAWKI_DOKUMENTU"})
+                              "POZYCJE_ZAK", "ZAKUPOWE", "WYST_POZYCJE_EXPO", "FAKTURY_EXPO",
+                              "STAWKI_DOKUMENTU"})
             db->execSql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     }
     void zapisz(const Dokument& d) { RepozytoriumDokumentow(*db).Zapisz(d); }
@@ -311,6 +336,37 @@ public:
                                    .arg(QLatin1String(tabela), QLatin1String(kolumna)),
                                {{QStringLiteral("NR"), nr}})
                    .toInt() > 0;
+    }
+    // Lines and rate tables whose document is gone, in every family.
+    int osierocone()
+    {
+        int n = 0;
+        for (Rodzina r : {Rodzina::Faktura, Rodzina::Proforma, Rodzina::Zaliczkowa, Rodzina::Zakupowa,
+                          Rodzina::Eksportowa, Rodzina::Korygujaca}) {
+            const TabeleRodziny& t = TabeleDokumentu(r);
+            n += db->selectValue(
+                       QStringLiteral("SELECT COUNT(*) FROM %1 P WHERE NOT EXISTS (SELECT 1 FROM %2 N "
+                                      "WHERE N.%3 = P.%3)")
+                           .arg(t.pozycje, t.naglowki, t.kolumnaNumeru))
+                     .toInt();
+            n += db->selectValue(
+                       QStringLiteral("SELECT COUNT(*) FROM STAWKI_DOKUMENTU S WHERE S.RODZINA = :R AND "
+                                      "NOT EXISTS (SELECT 1 FROM %1 N WHERE N.%2 = S.NR_DOKUMENTU)")
+                           .arg(t.naglowki, t.kolumnaNumeru),
+                       {{QStringLiteral("R"), int(r)}})
+                     .toInt();
+        }
+        return n;
+    }
+    // The net of the lines stored under a document's number.
+    double netto(Rodzina rodzina, const QString& nr)
+    {
+        const TabeleRodziny& t = TabeleDokumentu(rodzina);
+        return db
+            ->selectValue(
+                QStringLiteral("SELECT SUM(NETTO) FROM %1 WHERE %2 = :NR").arg(t.pozycje, t.kolumnaNumeru),
+                {{QStringLiteral("NR"), nr}})
+            .toDouble();
     }
     std::optional<qint64> tozsamosc(const char* tabela, const QString& nr)
     {
@@ -377,7 +433,106 @@ TEST_F(Wyscigi, TwoDesksOnOneChainNeverBothWinAndLeaveTheBooksAsARenewalStatesTh
         Usun(db, rodzina, nr);
         RepozytoriumDokumentow(db).ZapiszNumerowany(Sprzedaz(rodzina, nr, netto), {});
     };
+    // The document another desk issued under a freed number this round (none: it did not).
+    std::optional<qint64> nowy;
+    const auto wydajInny = [&](Connection& db, Rodzina rodzina, const QString& nr, double netto) {
+        Usun(db, rodzina, nr);
+        nowy = RepozytoriumDokumentow(db).ZapiszNumerowany(Sprzedaz(rodzina, nr, netto), {}).tozsamosc;
+    };
+    // A document stored for the round, its identity the one its editor holds.
+    const auto trzymany = [&](Wyscigi& t, Rodzina rodzina, const QString& nr) {
+        RepozytoriumDokumentow(*t.db).ZapiszNumerowany(Sprzedaz(rodzina, nr, 100), {});
+        podstawa = TozsamoscDokumentu(*t.db, rodzina, nr);
+        nowy.reset();
+    };
+    const auto zTozsamoscia = [&](Dokument d) {
+        d.tozsamosc = podstawa;
+        return d;
+    };
+    // This desk's lines (net 150) stored under the identity of the document another desk issued.
+    const auto naNowym = [&](Wyscigi& t, Rodzina rodzina, const QString& nr, double netto) {
+        return nowy && TozsamoscDokumentu(*t.db, rodzina, nr) == nowy && t.netto(rodzina, nr) == netto;
+    };
+    const auto F7 = [](const QString& r) { return QStringLiteral("F/%1/7").arg(r); };
+    const auto E = [](const QString& r) { return QStringLiteral("E/%1").arg(r); };
     const std::vector<Wyscig> wyscigi{
+        {"an invoice its editor holds saved again while another desk deletes it and issues its number again",
+         [&](Wyscigi& t, const QString& r) { trzymany(t, Rodzina::Faktura, F(r)); },
+         {[&](Connection& db, const QString& r, const Punkt&) {
+              ZapiszEdytorem(db, Sprzedaz(Rodzina::Faktura, F(r), 150), F(r), podstawa, true);
+          },
+          [&](Connection& db, const QString& r, const Punkt&) {
+              wydajInny(db, Rodzina::Faktura, F(r), 200);
+          }},
+         {false, false},
+         [&](Wyscigi& t, const QString& r) { return naNowym(t, Rodzina::Faktura, F(r), 150); },
+         {nullptr, F}},
+        {"an invoice its editor holds moved to another number while another desk deletes it and issues its "
+         "number again",
+         [&](Wyscigi& t, const QString& r) { trzymany(t, Rodzina::Faktura, F(r)); },
+         {[&](Connection& db, const QString& r, const Punkt&) {
+              ZapiszEdytorem(db, Sprzedaz(Rodzina::Faktura, F7(r), 150), F(r), podstawa, false);
+          },
+          [&](Connection& db, const QString& r, const Punkt&) {
+              wydajInny(db, Rodzina::Faktura, F(r), 200);
+          }},
+         {false, false},
+         [&](Wyscigi& t, const QString& r) {
+             // The newcomer renamed, or its number left without it.
+             return (nowy && TozsamoscDokumentu(*t.db, Rodzina::Faktura, F7(r)) == nowy) ||
+                    (nowy && TozsamoscDokumentu(*t.db, Rodzina::Faktura, F(r)) != nowy);
+         },
+         {F7, F}},
+        {"a new invoice written over a stored one, as its user agreed, while another desk deletes that one "
+         "and "
+         "issues its number again",
+         [&](Wyscigi& t, const QString& r) { trzymany(t, Rodzina::Faktura, F(r)); },
+         {[&](Connection& db, const QString& r, const Punkt&) {
+              ZapiszEdytorem(db, Sprzedaz(Rodzina::Faktura, F(r), 150), QString(), std::nullopt, true,
+                             podstawa);
+          },
+          [&](Connection& db, const QString& r, const Punkt&) {
+              wydajInny(db, Rodzina::Faktura, F(r), 200);
+          }},
+         {false, false},
+         [&](Wyscigi& t, const QString& r) {
+             // Written over the newcomer, or keeping the identity of the document it replaced.
+             return naNowym(t, Rodzina::Faktura, F(r), 150) ||
+                    (TozsamoscDokumentu(*t.db, Rodzina::Faktura, F(r)) == podstawa &&
+                     t.netto(Rodzina::Faktura, F(r)) == 150);
+         },
+         {nullptr, F}},
+        {"a correction its editor holds saved again while another desk deletes it and issues its number "
+         "again",
+         [&](Wyscigi& t, const QString& r) {
+             t.zapisz(Sprzedaz(Rodzina::Faktura, F(r), 100));
+             RepozytoriumDokumentow(*t.db).ZapiszNumerowany(Korekta(K(r, 1), F(r), 100, 90), {});
+             podstawa = TozsamoscDokumentu(*t.db, Rodzina::Korygujaca, K(r, 1));
+             nowy.reset();
+         },
+         {[&](Connection& db, const QString& r, const Punkt& p) {
+              ZapiszZmieniony(db, zTozsamoscia(Korekta(K(r, 1), F(r), 100, 150)), p);
+          },
+          [&](Connection& db, const QString& r, const Punkt&) {
+              Usun(db, Rodzina::Korygujaca, K(r, 1));
+              nowy =
+                  RepozytoriumDokumentow(db).ZapiszNumerowany(Korekta(K(r, 1), F(r), 100, 70), {}).tozsamosc;
+          }},
+         {true, false},
+         [&](Wyscigi& t, const QString& r) { return naNowym(t, Rodzina::Korygujaca, K(r, 1), 150); },
+         {nullptr, [&](const QString& r) { return K(r, 1); }}},
+        {"an export invoice its editor holds saved again while another desk deletes it and issues its number "
+         "again",
+         [&](Wyscigi& t, const QString& r) { trzymany(t, Rodzina::Eksportowa, E(r)); },
+         {[&](Connection& db, const QString& r, const Punkt& p) {
+              ZapiszZmieniony(db, zTozsamoscia(Sprzedaz(Rodzina::Eksportowa, E(r), 150)), p);
+          },
+          [&](Connection& db, const QString& r, const Punkt&) {
+              wydajInny(db, Rodzina::Eksportowa, E(r), 200);
+          }},
+         {true, false},
+         [&](Wyscigi& t, const QString& r) { return naNowym(t, Rodzina::Eksportowa, E(r), 150); },
+         {nullptr, nullptr}},
         {"an invoice saved with changed lines while its correction is saved",
          [&](Wyscigi& t, const QString& r) { t.zapisz(Sprzedaz(Rodzina::Faktura, F(r), 100)); },
          {[&](Connection& db, const QString& r, const Punkt& p) {
@@ -472,7 +627,7 @@ TEST_F(Wyscigi, TwoDesksOnOneChainNeverBothWinAndLeaveTheBooksAsARenewalStatesTh
         {"an invoice deleted and issued again alike while its correction is saved",
          [&](Wyscigi& t, const QString& r) {
              t.zapisz(Sprzedaz(Rodzina::Faktura, F(r), 100));
-             podstawa = TozsamoscSprzedazy(*t.db, F(r));
+             podstawa = TozsamoscDokumentu(*t.db, Rodzina::Faktura, F(r));
          },
          {[&](Connection& db, const QString& r, const Punkt&) {
               wydajPonownie(db, Rodzina::Faktura, F(r), 100);
@@ -484,13 +639,13 @@ TEST_F(Wyscigi, TwoDesksOnOneChainNeverBothWinAndLeaveTheBooksAsARenewalStatesTh
          [&](Wyscigi& t, const QString& r) {
              // The correction stored against the invoice issued in its document's place.
              return t.jest("FAKTURY_KORYG", "NR_F_KORYG", K(r, 1)) &&
-                    TozsamoscSprzedazy(*t.db, F(r)) != podstawa;
+                    TozsamoscDokumentu(*t.db, Rodzina::Faktura, F(r)) != podstawa;
          },
          {nullptr, [&](const QString& r) { return K(r, 1); }}},
         {"an advance deleted and its number given to another order's while its continuation is saved",
          [&](Wyscigi& t, const QString& r) {
              t.zapisz(Sprzedaz(Rodzina::Zaliczkowa, Z(r, 1), 100));
-             podstawa = TozsamoscSprzedazy(*t.db, Z(r, 1));
+             podstawa = TozsamoscDokumentu(*t.db, Rodzina::Zaliczkowa, Z(r, 1));
          },
          {[&](Connection& db, const QString& r, const Punkt&) {
               wydajPonownie(db, Rodzina::Zaliczkowa, Z(r, 1), 200);
@@ -502,7 +657,7 @@ TEST_F(Wyscigi, TwoDesksOnOneChainNeverBothWinAndLeaveTheBooksAsARenewalStatesTh
          [&](Wyscigi& t, const QString& r) {
              // One chain of two orders.
              return t.jest("FAKTURY_ZAL", "NR_F_ZAL", Z(r, 2)) &&
-                    TozsamoscSprzedazy(*t.db, Z(r, 1)) != podstawa;
+                    TozsamoscDokumentu(*t.db, Rodzina::Zaliczkowa, Z(r, 1)) != podstawa;
          },
          {nullptr, [&](const QString& r) { return Z(r, 2); }}},
         // A list's row read before the round: the other desk deletes its document and issues another under
@@ -618,6 +773,7 @@ TEST_F(Wyscigi, TwoDesksOnOneChainNeverBothWinAndLeaveTheBooksAsARenewalStatesTh
                 zrobione[a] += wyniki[a].isEmpty();
             }
             EXPECT_TRUE(WskazaniaBezDokumentu(*db).empty()) << "a document names a number that is gone";
+            EXPECT_EQ(osierocone(), 0) << "lines left without their document";
             EXPECT_FALSE(w.obie && w.obie(*this, r))
                 << "both done: " << (wyniki[0] + " | " + wyniki[1]).toStdString();
             EXPECT_EQ(ksiegi, poOdnowie()) << "the stored figures are not those of a clean renewal";
