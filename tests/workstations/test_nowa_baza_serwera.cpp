@@ -2,8 +2,11 @@
 // build made, at the current version, and the connect runs no step; it is the database the chain makes
 // there, as its catalogue states it. Several workstations starting together: one makes it, the others wait
 // for it and go on with it. A making cut short (the workstation or the server killed in the middle of the
-// restore) is made again by the next start, which meanwhile waits for it as for another workstation's; a
-// database that holds a user's work is never dropped.
+// restore, early or in its middle) is made again by the next start, which meanwhile waits for it as for
+// another workstation's; a half-made database that holds any row the backup did not bring is never dropped.
+// An empty or unreadable leftover at the path is made again, a foreign file is named and left alone, and a
+// full shutdown with the creation's mark is told after the lock timeout. After each, the engine's full
+// validation and its log find nothing.
 
 #include "workstations/Stanowiska.h"
 #include "workstations/ZestawSerwera.h"
@@ -226,13 +229,18 @@ protected:
         log.seek(odLogu);
         // The engine's log is the machine's: its records about this server's databases.
         const QString folder = serwer->sciezka(QString());
+        QString walidacja; // the validation's own record of this database
         for (const QString& wpis : QString::fromLocal8Bit(log.readAll()).split("\n\n")) {
             if (!wpis.contains(folder))
                 continue;
             for (const char* zle :
                  {"bugcheck", "consistency check", "corrupt", "wrong page type", "checksum"})
                 EXPECT_FALSE(wpis.contains(zle, Qt::CaseInsensitive)) << wpis.toStdString();
+            if (wpis.contains("Database: " + serwer->sciezka(plik) + "\n") &&
+                wpis.contains("Validation finished"))
+                walidacja = wpis;
         }
+        EXPECT_TRUE(walidacja.contains("Validation finished: 0 errors")) << walidacja.toStdString();
     }
     // Where the engine writes its log: its folder's, or the system's (a server built for fixed paths).
     static QString logSilnika()
