@@ -123,6 +123,9 @@ struct Naglowek
     bool zamknieta = false; // in the engine's maintenance mode (single, multi or full shutdown)
     bool pelna = false;     // in full shutdown: no attachment at all is let in
     bool znacznik = false;  // the sweep interval of a creation not finished
+    // A header page that records no transaction at all: a file whose creation was cut short before the
+    // engine wrote anything into it. Attaching it only trips the engine's consistency check.
+    bool niedokonczona = false;
 };
 
 Naglowek czytajNaglowek(Usluga& usluga, const QString& sciezka)
@@ -138,6 +141,7 @@ Naglowek czytajNaglowek(Usluga& usluga, const QString& sciezka)
     static const QRegularExpression plik(QStringLiteral("^Database \"(.*)\"$"));
     static const QRegularExpression atrybuty(QStringLiteral("^Attributes\\s+(.*)$"));
     static const QRegularExpression interwal(QStringLiteral("^Sweep interval:\\s*(\\d+)$"));
+    static const QRegularExpression transakcja(QStringLiteral("^Next transaction\\s+(\\d+)$"));
     Naglowek n;
     for (const QString& l : linie) {
         if (const auto m = plik.match(l); m.hasMatch())
@@ -146,6 +150,8 @@ Naglowek czytajNaglowek(Usluga& usluga, const QString& sciezka)
             n.zamknieta = m.captured(1).contains(QLatin1String("maintenance")) ||
                           m.captured(1).contains(QLatin1String("shutdown"));
             n.pelna = m.captured(1).contains(QLatin1String("full shutdown"));
+        } else if (const auto m = transakcja.match(l); m.hasMatch()) {
+            n.niedokonczona = m.captured(1).toLongLong() == 0;
         } else if (const auto m = interwal.match(l); m.hasMatch()) {
             n.jest = true;
             n.znacznik = m.captured(1).toLongLong() == ZnacznikTworzenia;
@@ -300,11 +306,18 @@ public:
     BlokadaTworzenia(const BlokadaTworzenia&) = delete;
     BlokadaTworzenia& operator=(const BlokadaTworzenia&) = delete;
 
-    // True when this workstation holds it (now or already).
-    bool zajmij()
+    // True when this workstation holds it (now or already). `usluga`: the server's, to read its header with.
+    bool zajmij(Usluga& usluga)
     {
         if (m_db)
             return true;
+        // One a server stopped in its making records nothing: made again over it rather than attached.
+        if (czytajNaglowek(usluga, SerwerISciezka(m_sciezka).second).niedokonczona)
+            if (isc_db_handle db =
+                    utworz(m_sciezka, ParametryPolaczenia(m_uzytkownik, m_haslo, false), true)) {
+                ISC_STATUS_ARRAY status;
+                isc_detach_database(status, &db);
+            }
         // An attachment that asks for single-user maintenance at once: refused while another holds it, let
         // in (and so holding it) when no one does.
         QByteArray dpb = ParametryPolaczenia(m_uzytkownik, m_haslo);
@@ -334,6 +347,8 @@ public:
         }
         return m_db != 0;
     }
+
+    bool trzymana() const { return m_db != 0; }
 
     void zwolnij()
     {
@@ -435,9 +450,14 @@ bool resztkaPrzywracania(const Blad& b, std::optional<qint64> rozmiar)
     return nieczytelna(b) && *rozmiar <= QFileInfo(WzorzecBazy(QString::fromLatin1(PlikBazyGlownej))).size();
 }
 
-// The file at `baza` made an empty database by the engine and dropped, so that the path is free again.
-void usunResztke(const QString& baza, const QString& uzytkownik, const QString& haslo)
+// The file at `baza` that a restore cut short left, made an empty database by the engine and dropped, so that
+// the path is free again; said in a notice and in the log with the engine's reason (`przyczyna`).
+void usunResztke(const QString& baza, const QString& uzytkownik, const QString& haslo,
+                 const QString& przyczyna)
 {
+    ZapiszLog(Pochodzenie, TekstResztki(baza) + QLatin1Char('\n') + przyczyna, false);
+    k7::MessageService::instance().showNotice(QString(), TekstResztki(baza));
+    const auto bezUwagi = qScopeGuard([] { k7::MessageService::instance().hideNotice(); });
     Blad b;
     isc_db_handle db = utworz(baza, ParametryPolaczenia(uzytkownik, haslo), true, &b);
     if (!db)
@@ -544,11 +564,11 @@ TworzenieBazySerwera UtworzBazeSerweraZKopii(const QString& baza, const QString&
                 }
                 n = czytajNaglowek(*usluga, sciezka);
             }
-            if (n.jest && !n.znacznik) {
+            if (n.jest && !n.znacznik && !n.niedokonczona) {
                 koniecOczekiwania();
                 return przywrocona ? TworzenieBazySerwera::Utworzona : TworzenieBazySerwera::Istnieje;
             }
-            if (n.jest && !n.zamknieta) {
+            if (n.jest && !n.zamknieta && !n.niedokonczona) {
                 // Online: the restore is complete. Whoever sees it first ends the creation; a workstation
                 // whose user may not change the header leaves that to the one that restored it (or to the
                 // next start of a user who may).
@@ -570,10 +590,17 @@ TworzenieBazySerwera UtworzBazeSerweraZKopii(const QString& baza, const QString&
             }
             // Missing, unreadable, or a creation not finished. A workstation that restores holds the lock
             // until the database is online: without it, this one waits.
-            if (!blokada.zajmij()) {
+            const bool wczesniej = blokada.trzymana();
+            if (!blokada.zajmij(*usluga)) {
                 if (czekaj(TekstOczekiwaniaNaUtworzenie(), TekstTworzeniaInnego(czasBlokady),
                            k7::MessageButton::Retry) == Czekanie::Zakoncz)
                     return TworzenieBazySerwera::Przerwane;
+                continue;
+            }
+            if (!wczesniej)
+                continue; // looked at again while held: what was seen may have been a creation now ended
+            if (n.niedokonczona) {
+                usunResztke(baza, uzytkownik, haslo, QString());
                 continue;
             }
             if (n.pelna) {
@@ -643,10 +670,7 @@ TworzenieBazySerwera UtworzBazeSerweraZKopii(const QString& baza, const QString&
                                    k7::MessageIcon::Error, k7::MessageButton::Ok);
                     return TworzenieBazySerwera::Przerwane;
                 }
-                ZapiszLog(Pochodzenie, TekstResztki(baza) + QLatin1Char('\n') + b.tekst, false);
-                k7::MessageService::instance().showNotice(QString(), TekstResztki(baza));
-                usunResztke(baza, uzytkownik, haslo);
-                k7::MessageService::instance().hideNotice();
+                usunResztke(baza, uzytkownik, haslo, b.tekst);
                 continue;
             }
             koniecOczekiwania();

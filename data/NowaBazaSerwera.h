@@ -17,7 +17,8 @@
 // creation cut short left; the others wait for it. A database is dropped only when every row of every table
 // is one the backup brought (the database the build made, compared table by table); anything else is kept,
 // whatever its header says. A file a restore cut short left empty or unreadable (no larger than the
-// database the build made) is made again; any other file at the path is named to the user and left alone.
+// database the build made, or whose header records no transaction yet) is made again; any other file at the
+// path is named to the user and left alone.
 
 #include <QByteArray>
 #include <QString>

@@ -553,6 +553,7 @@ TEST_F(NowaBazaSerwera, AKillEarlyInTheRestoreIsMadeGoodByTheNextStart)
             FolderStanowiska drugi(*serwer, plik);
             ustawCzasBlokady(drugi, 2);
             OdpowiedziPoZdarzeniu boxy;
+            boxy.answer(MessageButton::Abort); // a box would end the start, not wait on without end
             const Start s = start(drugi, plik, &boxy);
             ASSERT_TRUE(s.wynik) << s.okienka.join('\n').toStdString() << s.log.toStdString();
             EXPECT_EQ(s.wersja, AktualnaWersjaBazy);
