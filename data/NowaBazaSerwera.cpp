@@ -306,8 +306,9 @@ public:
     BlokadaTworzenia(const BlokadaTworzenia&) = delete;
     BlokadaTworzenia& operator=(const BlokadaTworzenia&) = delete;
 
-    // True when this workstation holds it (now or already). `usluga`: the server's, to read its header with.
-    bool zajmij(Usluga& usluga)
+    // True when this workstation holds it (now or already). `usluga`: the server's, to read its header with;
+    // `tworz`: made when there is none.
+    bool zajmij(Usluga& usluga, bool tworz = true)
     {
         if (m_db)
             return true;
@@ -337,7 +338,7 @@ public:
             // None yet: made here, and whoever attaches first then holds it. One that a server stopped in its
             // making left unreadable holds nothing either (no one can be attached to it): made again.
             const bool zepsuta = nieczytelna(b);
-            if (!zepsuta && !brakPliku())
+            if (!zepsuta && (!tworz || !brakPliku()))
                 break;
             if (isc_db_handle db =
                     utworz(m_sciezka, ParametryPolaczenia(m_uzytkownik, m_haslo, false), zepsuta)) {
@@ -571,8 +572,11 @@ TworzenieBazySerwera UtworzBazeSerweraZKopii(const QString& baza, const QString&
             if (n.jest && !n.zamknieta && !n.niedokonczona) {
                 // Online: the restore is complete. Whoever sees it first ends the creation; a workstation
                 // whose user may not change the header leaves that to the one that restored it (or to the
-                // next start of a user who may).
+                // next start of a user who may). The lock is let go first: an online database is never taken
+                // for one cut short, and one whose restorer died before it let go is freed here.
                 koniecOczekiwania();
+                if (blokada.trzymana() || blokada.zajmij(*usluga, false))
+                    blokada.zwolnij();
                 try {
                     ustawInterwal(baza, uzytkownik, haslo, InterwalNowejBazy);
                 } catch (const k7::EDatabaseError& e) {
