@@ -3,7 +3,9 @@
 // main window's show handler (connects, the after-connect start, the lists). Runs the start twice: the
 // first on files the process has not touched yet, the second right after the first has ended; then in
 // turn with the usual settings file and with it grown to 2 MB (ini_ratio: median over median). Before the
-// invoices: a first start on no database against a start on the empty one it made (first_start_ratio).
+// invoices: a first start on no database against a start on the empty one it made (first_start_ratio);
+// the same on a private database server, a first start that makes the database there against a start of
+// another workstation on it (server_first_start_ratio).
 //
 //   bench_start [--n N] [--dir DIR]
 //
@@ -17,6 +19,7 @@
 #include "platform/dataset/Connection.h"
 #include "platform/widgets/MessageService.h"
 #include "shell/MainFaktury.h"
+#include "workstations/Stanowiska.h"
 
 #include <QApplication>
 #include <QDate>
@@ -191,6 +194,24 @@ int main(int argc, char** argv)
         }
         UstawKatalogProgramu(katalog);
 
+        // On a server: each first start makes a database of its own name there, then another workstation's
+        // folder starts on it.
+        std::vector<double> bezBazySerwera, zwyklySerwera;
+        {
+            k7test::SerwerFirebird serwer;
+            for (int i = 0; i < 4; ++i) {
+                const QString nazwa = QStringLiteral("pierwsza%1.fdb").arg(i);
+                const k7test::FolderStanowiska pierwszy(serwer, nazwa), drugi(serwer, nazwa);
+                const Pomiar p = uruchom(pierwszy.sciezka() + QLatin1Char('/'));
+                const Pomiar z = uruchom(drugi.sciezka() + QLatin1Char('/'));
+                if (i > 0) {
+                    bezBazySerwera.push_back(p.formy + p.pokaz);
+                    zwyklySerwera.push_back(z.formy + z.pokaz);
+                }
+            }
+        }
+        UstawKatalogProgramu(katalog);
+
         QElapsedTimer t;
         t.start();
         przygotuj(katalog, n);
@@ -225,9 +246,12 @@ int main(int argc, char** argv)
         std::printf("start_big_ini %.1f\n", mediana(duzy));
         std::printf("first_start_no_database %.1f\n", mediana(bezBazy));
         std::printf("start_empty_database %.1f\n", mediana(pustaBaza));
+        std::printf("server_first_start_no_database %.1f\n", mediana(bezBazySerwera));
+        std::printf("server_start %.1f\n", mediana(zwyklySerwera));
         std::printf("boxes %d\n", int(okienka.messages().size()));
         std::printf("first_start_ratio %.2f\n", mediana(bezBazy) / mediana(pustaBaza));
         std::printf("ini_ratio %.2f\n", mediana(duzy) / mediana(zwykly));
+        std::printf("server_first_start_ratio %.2f\n", mediana(bezBazySerwera) / mediana(zwyklySerwera));
     } catch (const std::exception& e) {
         bench::fail(QString::fromUtf8(e.what()));
     }

@@ -2,8 +2,10 @@
 
 #include "common/Util.h"
 #include "data/SchemaBazy.h"
+#include "data/Usluga.h"
 #include "platform/dataset/Connection.h"
 #include "platform/settings/IniFile.h"
+#include "platform/system/Exception.h"
 #include "platform/system/ServiceStarter.h"
 #include "platform/widgets/MessageService.h"
 
@@ -34,7 +36,9 @@ void sprawdzWymuszonyZapis(k7::db::Connection& c, const QString& baza)
     }
 }
 
-bool polacz(const QString& baza, const QString& uzytkownik, const QString& haslo, QString* blad = nullptr)
+// False when the database cannot be opened: `blad` then tells why in Polish, `silnik` in the engine's words.
+bool polacz(const QString& baza, const QString& uzytkownik, const QString& haslo, QString* blad = nullptr,
+            QString* silnik = nullptr)
 {
     try {
         k7::db::Connection c(baza, uzytkownik, haslo);
@@ -45,6 +49,20 @@ bool polacz(const QString& baza, const QString& uzytkownik, const QString& haslo
     } catch (const std::exception& e) {
         if (blad)
             *blad = OpisBledu(e);
+        if (silnik)
+            *silnik = QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
+// Whether the server's service manager takes this login: the server runs, and the login is valid.
+bool serwerOdpowiada(const QString& baza, const QString& uzytkownik, const QString& haslo)
+{
+    const QString serwer = SerwerISciezka(baza).first;
+    try {
+        Usluga usluga(serwer.isEmpty() ? QStringLiteral("localhost") : serwer, uzytkownik, haslo);
+        return true;
+    } catch (const k7::Exception&) {
         return false;
     }
 }
@@ -107,8 +125,17 @@ bool SprawdzBaze()
     }
 
     const QString tekst = u.tekstBazy();
-    if (polacz(tekst, uzytkownik, haslo))
+    QString silnik;
+    if (polacz(tekst, uzytkownik, haslo, nullptr, &silnik))
         return true;
+    // A server that answers is there: the database itself is what fails, and the engine says why.
+    if (serwerOdpowiada(tekst, uzytkownik, haslo)) {
+        pokaz({QStringLiteral("Program nie może zostać uruchomiony!"),
+               QStringLiteral("Serwer bazy danych działa, ale baza danych %1 nie może zostać otwarta:")
+                   .arg(tekst),
+               silnik, koniec});
+        return false;
+    }
     if (!UruchomSerwisFirebird()) {
         pokaz({QStringLiteral("Program nie może zostać uruchomiony!"),
                QStringLiteral("Serwis \"Firebird 2.0 Server Manager\" jest niedostępny!"),

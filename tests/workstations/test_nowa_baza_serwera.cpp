@@ -2,8 +2,11 @@
 // build made, at the current version, and the connect runs no step; it is the database the chain makes
 // there, as its catalogue states it. Several workstations starting together: one makes it, the others wait
 // for it and go on with it. A making cut short (the workstation or the server killed in the middle of the
-// restore) is made again by the next start, which meanwhile waits for it as for another workstation's; a
-// database that holds a user's work is never dropped.
+// restore, early or in its middle) is made again by the next start, which meanwhile waits for it as for
+// another workstation's; a half-made database that holds any row the backup did not bring is never dropped.
+// An empty or unreadable leftover at the path is made again, a foreign file is named and left alone, and a
+// full shutdown with the creation's mark is told after the lock timeout. After each, the engine's full
+// validation and its log find nothing.
 
 #include "workstations/Stanowiska.h"
 #include "workstations/ZestawSerwera.h"
@@ -12,19 +15,24 @@
 #include "data/AktualizacjaBazy.h"
 #include "data/NowaBazaSerwera.h"
 #include "data/SchemaBazy.h"
+#include "data/SprawdzBaze.h"
 #include "data/WersjaBazy.h"
 #include "platform/settings/IniFile.h"
 #include "support/KatalogBazy.h"
 #include "support/ScriptedMessages.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <iostream>
@@ -159,7 +167,6 @@ protected:
             .toString();
     }
 
-
     static void ustawCzasBlokady(const FolderStanowiska& f, int sekundy)
     {
         k7::IniFile(f.plik(QStringLiteral("Kalvento7.ini")))
@@ -183,6 +190,73 @@ protected:
         return QString();
     }
 
+    // A creation cut short as the restore leaves one: the database the build made, with the mark, in the
+    // engine's maintenance mode `tryb`, after `sql` (empty: nothing) was run on it.
+    static void polowiczna(const QString& plik, const QString& sql, const QString& tryb = "single")
+    {
+        const QString cel = serwer->sciezka(plik);
+        ASSERT_TRUE(QFile::copy(WzorzecBazy(QString::fromLatin1(PlikBazyGlownej)), cel));
+        QFile::setPermissions(cel, QFile::ReadOwner | QFile::WriteOwner);
+        if (!sql.isEmpty()) {
+            k7::db::Connection db(baza(plik), QStringLiteral("SYSDBA"), serwer->haslo());
+            db.execSql(sql);
+        }
+        ASSERT_EQ(narzedzie("gfix", {"-h", QString::number(ZnacznikTworzenia), baza(plik)}), QString());
+        ASSERT_EQ(narzedzie("gfix", {"-shut", tryb, "-force", "0", baza(plik)}), QString());
+    }
+
+    // After a case: the engine's full validation of the database finds nothing (record level warnings are
+    // space a killed process left, not damage), the server's log names no damage, and the creation's lock
+    // is gone.
+    static void czysto(const QString& plik, qint64 odLogu)
+    {
+        EXPECT_FALSE(QFile::exists(serwer->sciezka(plik + ".tworzenie")))
+            << "the creation's lock was dropped";
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStandardPaths::findExecutable("gfix"),
+                {"-v", "-full", "-user", "SYSDBA", "-password", serwer->haslo(), baza(plik)});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        QStringList linie = QString::fromLocal8Bit(p.readAll()).split('\n', Qt::SkipEmptyParts);
+        linie.removeIf([](const QString& l) {
+            return l.trimmed() == "Summary of validation errors" ||
+                   l.trimmed().startsWith("Number of record level warnings");
+        });
+        EXPECT_EQ(p.exitCode(), 0) << linie.join('\n').toStdString();
+        EXPECT_EQ(linie, QStringList());
+        QFile log(logSilnika());
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << log.fileName().toStdString();
+        log.seek(odLogu);
+        // The engine's log is the machine's: its records about this server's databases.
+        const QString folder = serwer->sciezka(QString());
+        QString walidacja; // the validation's own record of this database
+        for (const QString& wpis : QString::fromLocal8Bit(log.readAll()).split("\n\n")) {
+            if (!wpis.contains(folder))
+                continue;
+            for (const char* zle :
+                 {"bugcheck", "consistency check", "corrupt", "wrong page type", "checksum"})
+                EXPECT_FALSE(wpis.contains(zle, Qt::CaseInsensitive)) << wpis.toStdString();
+            if (wpis.contains("Database: " + serwer->sciezka(plik) + "\n") &&
+                wpis.contains("Validation finished"))
+                walidacja = wpis;
+        }
+        EXPECT_TRUE(walidacja.contains("Validation finished: 0 errors")) << walidacja.toStdString();
+    }
+    // Where the engine writes its log: its folder's, or the system's (a server built for fixed paths).
+    static QString logSilnika()
+    {
+        for (const QString& p : {QDir(serwer->konfiguracja()).filePath("firebird.log"),
+                                 QStringLiteral("/var/log/firebird/firebird3.0.log"),
+                                 QStringLiteral("/var/log/firebird/firebird.log")})
+            if (QFileInfo::exists(p))
+                return p;
+        return QString();
+    }
+    static qint64 koniecLogu()
+    {
+        return QFileInfo(QDir(serwer->konfiguracja()).filePath("firebird.log")).size();
+    }
+
     static QStringList* wzor;
     static qint64 czasLancucha;
 };
@@ -193,7 +267,7 @@ TEST_F(NowaBazaSerwera, AFirstStartRestoresTheDatabaseAtTheCurrentVersionAndRuns
 {
     FolderStanowiska folder(*serwer, QStringLiteral("nowa.fdb"));
     const Start s = start(folder, QStringLiteral("nowa.fdb"));
-    ASSERT_TRUE(s.wynik) << s.okienka.join('\n').toStdString();
+    ASSERT_TRUE(s.wynik) << s.okienka.join('\n').toStdString() << s.log.toStdString();
     EXPECT_EQ(s.wersja, AktualnaWersjaBazy);
     EXPECT_EQ(s.kroki, QStringList()) << "no upgrade step";
     EXPECT_EQ(s.okienka, QStringList());
@@ -217,6 +291,9 @@ TEST_F(NowaBazaSerwera, AFirstStartRestoresTheDatabaseAtTheCurrentVersionAndRuns
     EXPECT_EQ(d.kroki, QStringList());
     EXPECT_EQ(d.uwagi, QStringList());
     EXPECT_EQ(d.przywrocenia, 0);
+    std::cout << "first start " << s.ms << " ms, a plain start on it " << d.ms << " ms, ratio "
+              << double(s.ms) / double(std::max<qint64>(d.ms, 1)) << "\n";
+    RecordProperty("zwykly_start_ms", int(d.ms));
 }
 
 // Three workstations started at the same moment on a server without the database: each connects at the
@@ -296,7 +373,7 @@ TEST_F(NowaBazaSerwera, ARestoreCutShortIsWaitedForThenMadeAgainByTheNextStart)
         };
         const Start s = start(drugi, plik, &boxy);
         EXPECT_EQ(proces, nullptr) << "the start waited for the restore until the box";
-        ASSERT_TRUE(s.wynik) << s.okienka.join('\n').toStdString();
+        ASSERT_TRUE(s.wynik) << s.okienka.join('\n').toStdString() << s.log.toStdString();
         EXPECT_EQ(s.wersja, AktualnaWersjaBazy);
         EXPECT_EQ(s.kroki, QStringList());
         ASSERT_GE(s.okienka.size(), 1);
@@ -307,32 +384,184 @@ TEST_F(NowaBazaSerwera, ARestoreCutShortIsWaitedForThenMadeAgainByTheNextStart)
     }
 }
 
-// A database in the engine's maintenance mode that holds a customer is never dropped, with the header's
-// mark of a making cut short or without it; the start goes on as it did before with such a database.
-TEST_F(NowaBazaSerwera, ADatabaseThatHoldsWorkIsNeverDropped)
+// A creation cut short whose tables hold a row the backup did not bring is never dropped, whatever kind of
+// row it is: a card, a receipt, a numbering counter, a note, an event, a document's line. One that holds
+// nothing but the backup's rows is dropped and made again.
+TEST_F(NowaBazaSerwera, AHalfMadeDatabaseIsDroppedOnlyWhenItHoldsNothingButTheBackupsRows)
 {
-    for (const bool znacznik : {false, true}) {
-        SCOPED_TRACE(znacznik ? "with the mark" : "without the mark");
-        const QString plik = QStringLiteral("z_danymi%1.fdb").arg(int(znacznik));
-        ASSERT_TRUE(QFile::copy(serwer->sciezka(QStringLiteral("lancuch.fdb")), serwer->sciezka(plik)));
-        {
-            k7::db::Connection db(baza(plik), QStringLiteral("SYSDBA"), serwer->haslo());
-            db.execSql("INSERT INTO KONTRAHENCI (IDENT, FIRMA) VALUES ('K1', 'Klient 1')");
-        }
-        if (znacznik)
-            ASSERT_EQ(narzedzie("gfix", {"-h", QString::number(ZnacznikTworzenia), baza(plik)}), QString());
-        ASSERT_EQ(narzedzie("gfix", {"-shut", "single", "-force", "0", baza(plik)}), QString());
+    struct Przypadek
+    {
+        const char* nazwa;
+        const char* zmiana;  // what was written into the half-made database
+        const char* sprawdz; // how many of that is there afterwards
+    };
+    const Przypadek przypadki[] = {
+        {"a customer", "INSERT INTO KONTRAHENCI (IDENT, FIRMA) VALUES ('K1', 'Klient 1')",
+         "SELECT COUNT(*) FROM KONTRAHENCI WHERE IDENT = 'K1'"},
+        {"a receipt", "INSERT INTO KP (ID, FAKTURA, KWOTA) VALUES ('KP 1/2026', 'FV 1/2026', 100)",
+         "SELECT COUNT(*) FROM KP WHERE ID = 'KP 1/2026'"},
+        {"a numbering counter moved", "UPDATE NUMERACJE SET NR_KP = NR_KP + 1",
+         "SELECT COUNT(*) FROM NUMERACJE WHERE NR_KP = 2"},
+        {"a note", "INSERT INTO NOTYKSG (NR_NK, WYSTAWCA) VALUES ('NK 1/2026', 'A')",
+         "SELECT COUNT(*) FROM NOTYKSG WHERE NR_NK = 'NK 1/2026'"},
+        {"a diary note", "INSERT INTO NOTES (DATA, PN) VALUES ('2026-12-01', 'spotkanie')",
+         "SELECT COUNT(*) FROM NOTES WHERE PN = 'spotkanie'"},
+        {"an event", "INSERT INTO ZDARZENIA (IDENT) VALUES ('Z1')",
+         "SELECT COUNT(*) FROM ZDARZENIA WHERE IDENT = 'Z1'"},
+        {"an invoice's line",
+         "INSERT INTO WYST_POZYCJE (NR_FAKTURY, LP, NAZWA) VALUES ('FV 1/2026', 1, 'Towar')",
+         "SELECT COUNT(*) FROM WYST_POZYCJE WHERE NAZWA = 'Towar'"},
+        {"nothing but the backup's rows", "", ""},
+    };
+    int n = 0;
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        const QString plik = QStringLiteral("polowiczna%1.fdb").arg(++n);
+        const qint64 odLogu = koniecLogu();
+        polowiczna(plik, QString::fromLatin1(p.zmiana));
         FolderStanowiska folder(*serwer, plik);
         ustawCzasBlokady(folder, 2);
         OdpowiedziPoZdarzeniu boxy;
         boxy.answer(MessageButton::Abort);
         const Start s = start(folder, plik, &boxy);
-        EXPECT_EQ(s.przywrocenia, 0);
         ASSERT_TRUE(QFile::exists(serwer->sciezka(plik)));
-        ASSERT_EQ(narzedzie("gfix", {"-online", baza(plik)}), QString());
-        k7::db::Connection db(baza(plik), QStringLiteral("SYSDBA"), serwer->haslo());
-        EXPECT_EQ(db.selectValue("SELECT COUNT(*) FROM KONTRAHENCI").toInt(), 1);
+        if (QByteArray(p.zmiana).isEmpty()) {
+            EXPECT_EQ(s.przywrocenia, 1) << "dropped and made again";
+            EXPECT_EQ(s.wersja, AktualnaWersjaBazy);
+            porownajZWzorem(plik);
+        } else {
+            EXPECT_EQ(s.przywrocenia, 0) << "kept";
+            ASSERT_EQ(narzedzie("gfix", {"-online", baza(plik)}), QString());
+            k7::db::Connection db(baza(plik), QStringLiteral("SYSDBA"), serwer->haslo());
+            EXPECT_EQ(db.selectValue(QString::fromLatin1(p.sprawdz)).toInt(), 1);
+        }
+        czysto(plik, odLogu);
     }
+}
+
+// A file at the database's path that is no database: one a restore cut short left (empty, or unreadable and
+// no larger than the database the build made) is made again with a notice; one that may hold data is named
+// with the engine's reason and left as it is, and the start ends.
+TEST_F(NowaBazaSerwera, AnEmptyFileIsMadeAgainAndAForeignOneIsLeftAndNamed)
+{
+    const qint64 wzorzec = QFileInfo(WzorzecBazy(QString::fromLatin1(PlikBazyGlownej))).size();
+    const std::pair<const char*, qint64> przypadki[] = {
+        {"empty", 0}, {"a page's worth of nothing", 8192}, {"larger than a new database", wzorzec + 1}};
+    int n = 0;
+    for (const auto& [nazwa, rozmiar] : przypadki) {
+        SCOPED_TRACE(nazwa);
+        const QString plik = QStringLiteral("plik%1.fdb").arg(++n);
+        const qint64 odLogu = koniecLogu();
+        QByteArray tresc(rozmiar, '\0');
+        for (qint64 i = 0; i < rozmiar; i += 97)
+            tresc[i] = char('a' + i % 26);
+        {
+            QFile f(serwer->sciezka(plik));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(tresc);
+        }
+        FolderStanowiska folder(*serwer, plik);
+        OdpowiedziPoZdarzeniu boxy;
+        boxy.answer(MessageButton::Ok);
+        const Start s = start(folder, plik, &boxy);
+        const QString b = baza(plik);
+        if (rozmiar <= wzorzec) {
+            ASSERT_TRUE(s.wynik) << s.okienka.join('\n').toStdString() << s.log.toStdString();
+            EXPECT_EQ(s.okienka, QStringList());
+            EXPECT_TRUE(s.uwagi.contains(TekstResztki(b))) << s.uwagi.join('\n').toStdString();
+            EXPECT_EQ(s.przywrocenia, 1);
+            EXPECT_EQ(s.wersja, AktualnaWersjaBazy);
+            porownajZWzorem(plik);
+            czysto(plik, odLogu);
+        } else {
+            EXPECT_FALSE(s.wynik);
+            ASSERT_EQ(s.okienka.size(), 1);
+            EXPECT_TRUE(s.okienka[0].startsWith(TekstObcegoPliku(b, QString()).section('\n', 0, 0)))
+                << s.okienka[0].toStdString();
+            EXPECT_TRUE(s.okienka[0].contains("not a valid database")) << "the engine's reason";
+            EXPECT_FALSE(s.okienka[0].contains("Server Manager"));
+            EXPECT_EQ(s.przywrocenia, 0);
+            QFile f(serwer->sciezka(plik));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(f.readAll() == tresc) << "left as it was";
+            EXPECT_FALSE(QFile::exists(serwer->sciezka(plik + ".tworzenie")));
+
+            // The start-up check, on a server that answers, tells the engine's reason, not a service.
+            const QString katalogProgramu = KatalogProgramu();
+            UstawKatalogProgramu(folder.sciezka());
+            k7::ScriptedMessageService sprawdzenie;
+            sprawdzenie.answer(MessageButton::Ok);
+            k7::MessageService* poprzedni = k7::MessageService::install(&sprawdzenie);
+            const auto przywroc = qScopeGuard([&] {
+                k7::MessageService::install(poprzedni);
+                UstawKatalogProgramu(katalogProgramu);
+            });
+            EXPECT_FALSE(SprawdzBaze());
+            ASSERT_EQ(sprawdzenie.messages().size(), 1);
+            EXPECT_TRUE(sprawdzenie.messages()[0].text.contains("not a valid database"))
+                << sprawdzenie.messages()[0].text.toStdString();
+            EXPECT_FALSE(sprawdzenie.messages()[0].text.contains("Server Manager"));
+        }
+    }
+}
+
+// A creation cut short in full shutdown lets no attachment in, so nothing can end it: the start tells so
+// after the lock timeout, with what to do, and leaves the file alone.
+TEST_F(NowaBazaSerwera, AFullShutdownWithTheMarkIsToldAfterTheLockTimeout)
+{
+    constexpr int CzasBlokady = 2;
+    const QString plik = QStringLiteral("pelne.fdb");
+    const qint64 odLogu = koniecLogu();
+    polowiczna(plik, QString(), "full");
+    FolderStanowiska folder(*serwer, plik);
+    ustawCzasBlokady(folder, CzasBlokady);
+    OdpowiedziPoZdarzeniu boxy;
+    boxy.answer(MessageButton::Abort);
+    const Start s = start(folder, plik, &boxy);
+    EXPECT_FALSE(s.wynik);
+    EXPECT_EQ(s.okienka, QStringList{TekstZamknietejBazy(baza(plik), CzasBlokady)});
+    EXPECT_GE(s.ms, CzasBlokady * 1000 - 100);
+    EXPECT_LT(s.ms, CzasBlokady * 1000 + 3000);
+    EXPECT_EQ(s.przywrocenia, 0);
+    ASSERT_EQ(narzedzie("gfix", {"-online", baza(plik)}), QString());
+    czysto(plik, odLogu);
+}
+
+// The workstation or the server killed at a moment early in a first start's restore (0,3 to 1 s in): the
+// next start ends with the database the chain makes, whatever the kill left (no file, an empty one, a
+// creation cut short or a complete one).
+TEST_F(NowaBazaSerwera, AKillEarlyInTheRestoreIsMadeGoodByTheNextStart)
+{
+    int n = 0;
+    for (const bool serwerZabity : {false, true})
+        for (const int ms : {300, 600, 1000}) {
+            SCOPED_TRACE(std::string(serwerZabity ? "the server" : "the workstation") + " killed after " +
+                         std::to_string(ms) + " ms");
+            const QString plik = QStringLiteral("zabita%1.fdb").arg(++n);
+            const qint64 odLogu = koniecLogu();
+            FolderStanowiska pierwszy(*serwer, plik);
+            {
+                ProcesStanowiska proces(QStringLiteral(K7_STANOWISKO), pierwszy.sciezka(), QStringList{});
+                QThread::msleep(ms);
+                if (serwerZabity)
+                    serwer->zatrzymaj();
+                ::kill(pid_t(proces.pid()), SIGKILL);
+                proces.zakoncz(10000);
+                if (serwerZabity)
+                    serwer->uruchom();
+            }
+            FolderStanowiska drugi(*serwer, plik);
+            ustawCzasBlokady(drugi, 2);
+            OdpowiedziPoZdarzeniu boxy;
+            boxy.answer(MessageButton::Abort); // a box would end the start, not wait on without end
+            const Start s = start(drugi, plik, &boxy);
+            ASSERT_TRUE(s.wynik) << s.okienka.join('\n').toStdString() << s.log.toStdString();
+            EXPECT_EQ(s.wersja, AktualnaWersjaBazy);
+            EXPECT_EQ(s.kroki, QStringList());
+            EXPECT_EQ(s.okienka, QStringList());
+            porownajZWzorem(plik);
+            czysto(plik, odLogu);
+        }
 }
 
 } // namespace
