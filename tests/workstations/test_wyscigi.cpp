@@ -665,7 +665,7 @@ TEST_F(Wyscigi, TwoDesksOnOneChainNeverBothWinAndLeaveTheBooksAsARenewalStatesTh
         {"an invoice deleted and issued again while its stale row is ticked paid",
          [&](Wyscigi& t, const QString& r) {
              t.zapisz(Sprzedaz(Rodzina::Faktura, F(r), 100));
-             podstawa = TozsamoscSprzedazy(*t.db, F(r));
+             podstawa = TozsamoscDokumentu(*t.db, Rodzina::Faktura, F(r));
          },
          {[&](Connection& db, const QString& r, const Punkt&) {
               ZapiszZnacznikZaplaty(db, {F(r), podstawa}, QVariant(0), QString());
@@ -680,7 +680,7 @@ TEST_F(Wyscigi, TwoDesksOnOneChainNeverBothWinAndLeaveTheBooksAsARenewalStatesTh
         {"an invoice deleted and issued again while its stale row is deleted",
          [&](Wyscigi& t, const QString& r) {
              t.zapisz(Sprzedaz(Rodzina::Faktura, F(r), 100));
-             podstawa = TozsamoscSprzedazy(*t.db, F(r));
+             podstawa = TozsamoscDokumentu(*t.db, Rodzina::Faktura, F(r));
          },
          {[&](Connection& db, const QString& r, const Punkt&) { Usun(db, Rodzina::Faktura, F(r), podstawa); },
           [&](Connection& db, const QString& r, const Punkt&) {
