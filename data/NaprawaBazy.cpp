@@ -425,7 +425,9 @@ SprawdzenieBazy SprawdzINaprawBaze(k7::db::Connection& db, int czasBlokady)
     try {
         Usluga usluga(serwer, db.userName(), db.password());
         usluga.ustawCzasBlokady(czasBlokady);
-        const quint32 pelna = isc_spb_rpr_validate_db | isc_spb_rpr_full;
+        // Read only: a validation allowed to write may change the database before its backup is made, and
+        // then not report what it changed.
+        const quint32 pelna = isc_spb_rpr_validate_db | isc_spb_rpr_full | isc_spb_rpr_check_db;
         const OcenaWalidacji o = OcenWalidacje(Wylacznie(usluga, Naprawa(sciezka, pelna), czasBlokady));
         wynik.pelne = true;
         wynik.bledy = o.bledy;

@@ -62,11 +62,11 @@ QString PlikKopiiNaprawy(const QString& sciezka);
 using EBladWeWy = k7::EInOutError;
 K7_DECLARE_EXCEPTION(EBrakMiejscaNaKopie, EBladWeWy)
 
-// The full validation of db's server database through the server's service manager, with db's user and
-// password; db is closed meanwhile (the validation needs the database to itself) and opened again when it
-// was open. On errors: a backup of the database file beside it on the server (the engine's physical copy:
-// a damaged record does not stop it), then mend, a sweep of the versions dead transactions left, and the
-// validation again. No backup, no mending: when the server is this machine, the backup is made only with
+// The full validation (read only) of db's server database through the server's service manager, with db's
+// user and password; db is closed meanwhile (the validation needs the database to itself) and opened again
+// when it was open. On errors: a backup of the database file beside it on the server (the engine's physical
+// copy: a damaged record does not stop it), then mend, a sweep of the versions dead transactions left, and
+// the validation again. No backup, no mending: when the server is this machine, the backup is made only with
 // room for it and the database to grow (else brakMiejsca), and replaces the kept one only once whole, with
 // the database file's mode and group (PlikKopiiNaprawy). An attachment of another program that keeps a step
 // from running is waited for up to czasBlokady seconds. Never raises: a step that failed is in niepowodzenie.

@@ -8,14 +8,16 @@
 
 #include <algorithm>
 
-// gfix's "Summary of validation errors" (isc_gfix facility, message 24).
-static constexpr ISC_STATUS ZestawienieWalidacji = 335740952;
+// The messages of gfix's facility (3): a validation's summary (message 24) and its counts.
+static constexpr ISC_STATUS PierwszyKomunikatGfix = 335740928;
 
-// The repair's validation reports what it found as the status of its start or of a query at its end, led
-// by the summary: a report, not a failure.
+// The repair's validation reports what it found as a status of gfix's messages (its summary, then the
+// counts, which may come apart: the start carrying the summary, a later query the rest): a report, not a
+// failure.
 static bool RaportWalidacji(const ISC_STATUS* status, QStringList& linie)
 {
-    if (status[0] != isc_arg_gds || status[1] != ZestawienieWalidacji)
+    if (status[0] != isc_arg_gds || status[1] < PierwszyKomunikatGfix ||
+        status[1] >= PierwszyKomunikatGfix + 65536)
         return false;
     linie << k7::db::Connection::statusText(status).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return true;
@@ -100,24 +102,31 @@ bool Usluga::uruchom(const std::vector<char>& zadanie, QStringList* raport)
     }
 }
 
-void Usluga::czekajNaKoniec()
+void Usluga::czekajNaKoniec(QStringList* raport)
 {
     const char pytanie[] = {isc_info_svc_running};
     char odpowiedz[16];
+    int takiSam = 0;
     for (;;) {
         ISC_STATUS_ARRAY status;
         if (isc_service_query(status, &m_usluga, nullptr, 0, nullptr, short(sizeof pytanie), pytanie,
                               short(sizeof odpowiedz), odpowiedz)) {
-            // The action's report, which the server repeats to every query once it has it: whether the
-            // action still runs cannot be asked then, and the next start's "busy" is waited out instead.
-            QStringList raport;
-            if (RaportWalidacji(status, raport))
+            // The action's report, which the server repeats to every query once it has it, and may still
+            // complete meanwhile (the start can carry only its first lines): the longest is kept, and
+            // whether the action still runs cannot be asked then, so the next start's "busy" is waited out.
+            QStringList teraz;
+            if (!RaportWalidacji(status, teraz))
+                blad(status);
+            if (raport && teraz.size() > raport->size()) {
+                *raport = teraz;
+                takiSam = 0;
+            } else if (++takiSam >= 10) {
                 return;
-            blad(status);
-        }
-        if (odpowiedz[0] != isc_info_svc_running ||
-            isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(odpowiedz + 1), 4) == 0)
+            }
+        } else if (odpowiedz[0] != isc_info_svc_running ||
+                   isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(odpowiedz + 1), 4) == 0) {
             return;
+        }
         QThread::msleep(20);
     }
 }
@@ -126,7 +135,7 @@ QStringList Usluga::wykonaj(const std::vector<char>& zadanie)
 {
     QStringList linie;
     if (!uruchom(zadanie, &linie)) {
-        czekajNaKoniec();
+        czekajNaKoniec(&linie);
         return linie;
     }
     // An empty line is no end: an action that writes nothing (a backup, a mend) answers with one while it
@@ -139,7 +148,7 @@ QStringList Usluga::wykonaj(const std::vector<char>& zadanie)
                               short(odpowiedz.size()), odpowiedz.data())) {
             if (!RaportWalidacji(status, linie))
                 blad(status);
-            czekajNaKoniec();
+            czekajNaKoniec(&linie);
             return linie;
         }
         const char* p = odpowiedz.data();

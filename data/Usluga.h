@@ -56,8 +56,9 @@ private:
     // Starts an action; a "busy" answer is asked again until the lock timeout has passed, then raised.
     // False when the start's status is the report of a validation (`raport` then holds its lines).
     bool uruchom(const std::vector<char>& zadanie, QStringList* raport = nullptr);
-    // Waits until the server no longer runs the action.
-    void czekajNaKoniec();
+    // Waits until the server no longer runs the action; `raport`: the report of a validation, completed from
+    // what the server gives meanwhile.
+    void czekajNaKoniec(QStringList* raport = nullptr);
 
     isc_svc_handle m_usluga = 0;
     std::vector<ISC_STATUS> m_kody;

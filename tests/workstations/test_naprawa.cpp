@@ -205,6 +205,17 @@ protected:
         return QDir(b.absolutePath())
             .entryList({b.completeBaseName() + QStringLiteral("_przed_naprawa*")}, QDir::Files, QDir::Name);
     }
+    // Waits until the server has closed the database (its file is then written behind its back only).
+    void czekajNaZamkniecie()
+    {
+        const auto [host, sciezka] = SerwerISciezka(baza());
+        Usluga u(host, QStringLiteral("SYSDBA"), serwer->haslo());
+        QElapsedTimer t;
+        t.start();
+        while (u.otwarteBazy().contains(sciezka) && t.elapsed() < 60000)
+            QThread::msleep(50);
+        ASSERT_FALSE(u.otwarteBazy().contains(sciezka)) << "the server keeps the database open";
+    }
     // Damages a data page of KONTRAHENCI in the test's database (see uszkodz); its number of customers
     // before.
     int uszkodzBaze(Uszkodzenie* u = nullptr, int ktora = 2);
@@ -257,6 +268,7 @@ int Naprawa::uszkodzBaze(Uszkodzenie* wynik, int ktora)
                       .toInt();
         klienci = db.selectValue("SELECT COUNT(*) FROM KONTRAHENCI").toInt();
     }
+    czekajNaZamkniecie();
     const Uszkodzenie u = uszkodz(serwer->sciezka(nazwa), relacja, ktora);
     EXPECT_GE(u.strona, 0) << "no data page " << ktora << " of the table";
     EXPECT_FALSE(bledyGfix().isEmpty()) << "the damage is seen by the engine";
@@ -266,16 +278,22 @@ int Naprawa::uszkodzBaze(Uszkodzenie* wynik, int ktora)
 }
 
 // The database's file is 0640 of group "users"; the backup gets the same rights, whatever the server's own.
-// A second damage later is backed up again: the new backup replaces the first once whole, one file stays.
+// An older backup and one a repair cut short are there: the new backup replaces the older once whole, and
+// one file stays.
 TEST_F(Naprawa, ADamagedDatabaseIsBackedUpBesideItThenMendedAndToldInOneBox)
 {
     const QByteArray plik = QFile::encodeName(serwer->sciezka(nazwa));
     ASSERT_EQ(::chmod(plik.constData(), 0640), 0);
     ASSERT_EQ(::chown(plik.constData(), uid_t(-1), gid_t(100)), 0) << "group users (100)";
-    for (int runda = 1; runda <= 2; ++runda) {
-        SCOPED_TRACE(runda);
+    const QString starsza = PlikKopiiNaprawy(serwer->sciezka(nazwa));
+    for (const QString& plik : {starsza, starsza + QStringLiteral(".nowa")}) {
+        QFile f(plik);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kopia z poprzedniej naprawy");
+    }
+    {
         Uszkodzenie u;
-        const int klienci = uszkodzBaze(&u, 2 * runda); // a page the first mend left in use
+        const int klienci = uszkodzBaze(&u);
 
         std::vector<SprawdzenieBazy> sprawdzenia;
         UstawPunktSprawdzenia([&](const SprawdzenieBazy& s) { sprawdzenia.push_back(s); });
@@ -321,10 +339,6 @@ TEST_F(Naprawa, ADamagedDatabaseIsBackedUpBesideItThenMendedAndToldInOneBox)
         sprawdzenia.clear();
         EXPECT_TRUE(start(*folder));
         EXPECT_TRUE(sprawdzenia.empty()) << "nothing is due any more";
-
-        // The next round follows another pass cut short.
-        k7::db::Connection db(baza(), QStringLiteral("SYSDBA"), serwer->haslo());
-        db.execSql("UPDATE WERSJA_BAZY SET WERSJA = 43 WHERE ID = 2");
     }
 }
 
@@ -594,13 +608,9 @@ TEST_F(Naprawa, ARepairKilledAtAnyMomentIsFinishedByTheNextStart)
     uszkodzBaze();
     const QString uszkodzona = serwer->sciezka(nazwa + QStringLiteral(".uszkodzona"));
     ASSERT_TRUE(QFile::copy(serwer->sciezka(nazwa), uszkodzona));
-    const QString host = SerwerISciezka(baza()).first, sciezka = SerwerISciezka(baza()).second;
-    const auto otwarta = [&] {
-        Usluga u(host, QStringLiteral("SYSDBA"), serwer->haslo());
-        return u.otwarteBazy().contains(sciezka);
-    };
-    for (const int ms : {400, 800, 1200, 1600, 2000, 2600, 3500}) {
+    for (const int ms : {150, 300, 450, 600, 750, 900, 1100}) {
         SCOPED_TRACE(ms);
+        czekajNaZamkniecie();
         ASSERT_TRUE(QFile::remove(serwer->sciezka(nazwa)));
         ASSERT_TRUE(QFile::copy(uszkodzona, serwer->sciezka(nazwa)));
         {
@@ -610,18 +620,14 @@ TEST_F(Naprawa, ARepairKilledAtAnyMomentIsFinishedByTheNextStart)
                       << '\n';
         }
         // What the server still runs for the dead desk ends first.
-        QElapsedTimer t;
-        t.start();
-        while (otwarta() && t.elapsed() < 60000)
-            QThread::msleep(100);
-        ASSERT_FALSE(otwarta());
+        czekajNaZamkniecie();
         {
             k7::db::Connection db(baza(), QStringLiteral("SYSDBA"), serwer->haslo());
             db.execSql("UPDATE WERSJA_BAZY SET PRZEBIEGI = PRZEBIEGI - 600 WHERE ID = 3 AND PRZEBIEGI <> 0");
         }
         k7test::ScriptedMessages boxes;
         EXPECT_TRUE(start(*folder)) << boxes->texts().join('\n').toStdString();
-        EXPECT_EQ(bledyGfix(), QStringList());
+        EXPECT_EQ(bledyGfix().join('\n').toStdString(), "") << boxes->texts().join('\n').toStdString();
         EXPECT_EQ(stanSprawdzenia(), std::make_pair(std::optional<int>(), 0));
         const QStringList k = kopie();
         EXPECT_LE(k.size(), 1) << k.join(' ').toStdString();
