@@ -1,6 +1,7 @@
 #include "data/NaprawaBazy.h"
 
 #include "common/Util.h"
+#include "data/KopiaBazy.h"
 #include "data/Usluga.h"
 #include "data/WersjaBazy.h"
 #include "platform/dataset/Connection.h"
@@ -9,14 +10,23 @@
 #include "platform/widgets/MessageService.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
 
 #include <ibase.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -44,14 +54,170 @@ std::vector<char> Kopia(const QString& sciezka, const QString& plik)
     return z;
 }
 
-// The backup's file, beside the database on the server, named with the date and time it was made.
-QString PlikKopii(const QString& sciezka)
+} // namespace
+
+QString PlikKopiiNaprawy(const QString& sciezka)
 {
     QString nazwa = sciezka;
     if (nazwa.endsWith(QLatin1String(".fdb"), Qt::CaseInsensitive))
         nazwa.chop(4);
-    return nazwa + QStringLiteral("_przed_naprawa_") +
-           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral(".nbk");
+    return nazwa + QStringLiteral("_przed_naprawa.nbk");
+}
+
+namespace {
+
+// A backup under way is written here, and renamed over the kept one once it is whole.
+QString PlikNowejKopii(const QString& sciezka)
+{
+    return PlikKopiiNaprawy(sciezka) + QStringLiteral(".nowa");
+}
+
+// The server is this machine (as the program's settings name it), so the database's folder is seen here.
+bool SerwerTegoKomputera(const QString& serwer)
+{
+    QString host = serwer.trimmed().toLower();
+    if (const int ukosnik = host.lastIndexOf(QLatin1Char('/')); ukosnik >= 0)
+        host.truncate(ukosnik);
+    if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
+        host = host.mid(1, host.size() - 2);
+    return host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1") ||
+           host == QLatin1String("::1");
+}
+
+// Room for the backup and for the live database to grow meanwhile.
+qint64 MiejsceNaKopie(qint64 rozmiarBazy)
+{
+    return rozmiarBazy + std::max<qint64>(rozmiarBazy / 10, qint64(16) * 1024 * 1024);
+}
+
+[[noreturn]] void BrakMiejscaNaKopie(const QString& folder, const QString& szczegoly)
+{
+    throw EBrakMiejscaNaKopie(
+        QStringLiteral(
+            "Brak miejsca na dysku na kopię bazy danych przed naprawą (folder %1 na serwerze): %2.")
+            .arg(QDir::toNativeSeparators(folder), szczegoly));
+}
+
+// The engine's failure of the backup, told as what it is.
+[[noreturn]] void BladKopii(const k7::EDatabaseError& e, const QString& sciezka, const QString& plik)
+{
+    const QString tekst = QString::fromUtf8(e.what()).trimmed();
+    const QString folder = QFileInfo(sciezka).absolutePath();
+    if (tekst.contains(QLatin1String("No space left on device"), Qt::CaseInsensitive) ||
+        tekst.contains(QLatin1String("Disk quota exceeded"), Qt::CaseInsensitive))
+        BrakMiejscaNaKopie(folder, QStringLiteral("serwer baz danych przerwał kopię (%1)").arg(tekst));
+    if (tekst.contains(QLatin1String("File exists"), Qt::CaseInsensitive))
+        throw k7::EDatabaseError(
+            QStringLiteral(
+                "Na serwerze jest już kopia bazy danych z poprzedniej naprawy: %1. Ten komputer nie "
+                "widzi dysku serwera, więc jej nie zastąpi. Przenieś ją w bezpieczne miejsce albo "
+                "uruchom program na komputerze serwera.")
+                .arg(plik));
+    throw;
+}
+
+// The page size and the on-disk structure's version of a database file's header page (page type 1).
+std::optional<std::pair<int, int>> NaglowekPliku(const QString& plik)
+{
+    QFile f(plik);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray n = f.read(20);
+    if (n.size() < 20 || n[0] != 1)
+        return std::nullopt;
+    const auto slowo = [&n](int i) { return int(quint16(uchar(n[i])) | quint16(uchar(n[i + 1])) << 8); };
+    return std::make_pair(slowo(16), slowo(18));
+}
+
+// A whole backup: the database's header, page size and structure, and whole pages, no more of them than the
+// database file holds.
+bool KopiaCala(const QString& kopia, const QString& baza)
+{
+    const auto k = NaglowekPliku(kopia);
+    const auto b = NaglowekPliku(baza);
+    const qint64 rozmiar = QFileInfo(kopia).size();
+    return k && b && *k == *b && k->first > 0 && rozmiar > 0 && rozmiar % k->first == 0 &&
+           rozmiar <= QFileInfo(baza).size();
+}
+
+// The backup holds every document: it gets the database file's mode and group, never more.
+void PrawaJakBazy(const QString& kopia, const QString& baza)
+{
+    const QByteArray k = QFile::encodeName(kopia), b = QFile::encodeName(baza);
+    struct stat sb
+    {
+    };
+    if (::stat(b.constData(), &sb) != 0)
+        throw k7::EInOutError(QStringLiteral("Nie można odczytać uprawnień pliku bazy danych %1.").arg(baza));
+    const mode_t tryb = sb.st_mode & 0666;
+    ::chmod(k.constData(), tryb);
+    ::chown(k.constData(), uid_t(-1), sb.st_gid);
+    struct stat sk
+    {
+    };
+    if (::stat(k.constData(), &sk) != 0)
+        throw k7::EInOutError(QStringLiteral("Nie można odczytać kopii bazy danych %1.").arg(kopia));
+    if (sk.st_gid != sb.st_gid && (sk.st_mode & 0070) != 0)
+        ::chmod(k.constData(), sk.st_mode & tryb & 0600);
+    ::stat(k.constData(), &sk);
+    const bool szersze =
+        (sk.st_mode & 0777 & ~tryb) != 0 || (sk.st_gid != sb.st_gid && (sk.st_mode & 0070) != 0);
+    if (szersze)
+        throw k7::EInOutError(
+            QStringLiteral(
+                "Kopii bazy danych %1 nie można nadać uprawnień pliku bazy danych: byłaby dostępna "
+                "dla innych użytkowników niż baza.")
+                .arg(kopia));
+}
+
+// The backup before a mend: the engine's physical copy of the file, made by the server beside it. When the
+// server is this machine, the free space is checked first, the copy is written under a name of its own and
+// put in place of the kept one only once it is whole and has the database's rights; a server elsewhere
+// writes it under the kept name, which it refuses when one is there (nothing here can see or replace it).
+QString KopiaPrzedNaprawa(Usluga& usluga, const QString& serwer, const QString& sciezka)
+{
+    const QString kopia = PlikKopiiNaprawy(sciezka);
+    if (!SerwerTegoKomputera(serwer) || !QFileInfo::exists(sciezka)) {
+        try {
+            usluga.wykonaj(Kopia(sciezka, kopia));
+        } catch (const k7::EDatabaseError& e) {
+            BladKopii(e, sciezka, kopia);
+        }
+        return kopia;
+    }
+    const QString nowa = PlikNowejKopii(sciezka);
+    const QString folder = QFileInfo(sciezka).absolutePath();
+    QFile::remove(nowa); // a backup cut short: never whole
+    const qint64 potrzeba = MiejsceNaKopie(QFileInfo(sciezka).size());
+    const qint64 wolne = WolneMiejsceNaDysku(folder);
+    if (wolne >= 0 && wolne < potrzeba)
+        BrakMiejscaNaKopie(
+            folder,
+            QStringLiteral("potrzeba %1, wolne %2").arg(TekstRozmiaru(potrzeba), TekstRozmiaru(wolne)));
+    try {
+        usluga.wykonaj(Kopia(sciezka, nowa));
+        if (!KopiaCala(nowa, sciezka))
+            throw k7::EInOutError(
+                QStringLiteral("Kopia bazy danych %1 jest niepełna: nie zawiera całego pliku bazy danych.")
+                    .arg(nowa));
+        PrawaJakBazy(nowa, sciezka);
+        const QByteArray z = QFile::encodeName(nowa), na = QFile::encodeName(kopia);
+        if (::rename(z.constData(), na.constData()) != 0)
+            throw k7::EInOutError(QStringLiteral("Nie można zastąpić kopii bazy danych %1 nową: %2.")
+                                      .arg(kopia, QString::fromLocal8Bit(std::strerror(errno))));
+    } catch (const k7::EDatabaseError& e) {
+        QFile::remove(nowa);
+        BladKopii(e, sciezka, kopia);
+    } catch (...) {
+        QFile::remove(nowa);
+        throw;
+    }
+    const int d = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (d >= 0) {
+        ::fsync(d);
+        ::close(d);
+    }
+    return kopia;
 }
 
 // The full validation and the mending need the database to themselves: the engine refuses them while
@@ -145,7 +311,8 @@ int InnePolaczenia(k7::db::Connection& db)
         .toInt();
 }
 
-void Zglos(const SprawdzenieBazy& s)
+// Logs what the check found and tells it; false when the start must end.
+bool Zglos(const SprawdzenieBazy& s)
 {
     if (g_punkt)
         g_punkt(s);
@@ -172,10 +339,22 @@ void Zglos(const SprawdzenieBazy& s)
         QStringLiteral("Sprawdzenie bazy danych po przerwanej aktualizacji (%1): %2.")
             .arg(s.pelne ? QStringLiteral("pełna walidacja") : QStringLiteral("walidacja tabel"), wynik),
         false);
-    if (!s.bledy.isEmpty() || !s.niepowodzenie.isEmpty())
-        k7::messageBox(QStringLiteral("Sprawdzenie bazy danych"), TekstSprawdzeniaBazy(s),
-                       s.czysta() ? k7::MessageIcon::Information : k7::MessageIcon::Warning,
-                       k7::MessageButton::Ok);
+    if (s.bledy.isEmpty() && s.niepowodzenie.isEmpty())
+        return true;
+    const QString tytul = QStringLiteral("Sprawdzenie bazy danych");
+    if (s.czysta()) {
+        k7::messageBox(tytul, TekstSprawdzeniaBazy(s), k7::MessageIcon::Information, k7::MessageButton::Ok);
+        return true;
+    }
+    if (!s.niepowodzenie.isEmpty()) {
+        k7::messageBox(tytul, TekstSprawdzeniaBazy(s), k7::MessageIcon::Warning, k7::MessageButton::Ok);
+        return false;
+    }
+    const k7::ButtonText zakoncz(k7::MessageButton::Abort, QStringLiteral("Zakończ"));
+    const k7::ButtonText uruchom(k7::MessageButton::Ignore, QStringLiteral("Uruchom mimo to"));
+    return k7::messageBox(tytul, TekstSprawdzeniaBazy(s), k7::MessageIcon::Warning,
+                          k7::MessageButton::Abort | k7::MessageButton::Ignore,
+                          k7::MessageButton::Abort) == k7::MessageButton::Ignore;
 }
 
 } // namespace
@@ -245,21 +424,25 @@ SprawdzenieBazy SprawdzINaprawBaze(k7::db::Connection& db, int czasBlokady)
     db.close();
     try {
         Usluga usluga(serwer, db.userName(), db.password());
-        const quint32 pelna = isc_spb_rpr_validate_db | isc_spb_rpr_full;
+        usluga.ustawCzasBlokady(czasBlokady);
+        // Read only: a validation allowed to write may change the database before its backup is made, and
+        // then not report what it changed.
+        const quint32 pelna = isc_spb_rpr_validate_db | isc_spb_rpr_full | isc_spb_rpr_check_db;
         const OcenaWalidacji o = OcenWalidacje(Wylacznie(usluga, Naprawa(sciezka, pelna), czasBlokady));
         wynik.pelne = true;
         wynik.bledy = o.bledy;
         wynik.ostrzezenia = o.ostrzezenia;
         if (!wynik.bledy.isEmpty()) {
             // Nothing is mended without the file as it was kept first.
-            const QString plik = PlikKopii(sciezka);
-            usluga.wykonaj(Kopia(sciezka, plik));
-            wynik.kopia = plik;
+            wynik.kopia = KopiaPrzedNaprawa(usluga, serwer, sciezka);
             Wylacznie(usluga, Naprawa(sciezka, isc_spb_rpr_mend_db | isc_spb_rpr_full), czasBlokady);
             usluga.wykonaj(Naprawa(sciezka, isc_spb_rpr_sweep_db));
             wynik.pozostale = OcenWalidacje(Wylacznie(usluga, Naprawa(sciezka, pelna), czasBlokady)).bledy;
             wynik.naprawiona = wynik.pozostale.isEmpty();
         }
+    } catch (const EBrakMiejscaNaKopie& e) {
+        wynik.niepowodzenie = Tekst(e);
+        wynik.brakMiejsca = true;
     } catch (const std::exception& e) {
         wynik.niepowodzenie = Tekst(e);
     }
@@ -304,7 +487,8 @@ bool NaprawPoPrzerwanymPrzebiegu(k7::db::Connection& db, int czasBlokady)
     QElapsedTimer czas;
     czas.start();
     bool czeka = false;
-    int pustych = 0; // looks in a row that found a check under way and no other program attached
+    bool nalezne = false; // a check was found due: from then on, a failure ends the start
+    int pustych = 0;      // looks in a row that found a check under way and no other program attached
     try {
         for (;;) {
             if (!db.isConnected())
@@ -347,6 +531,7 @@ bool NaprawPoPrzerwanymPrzebiegu(k7::db::Connection& db, int czasBlokady)
             if (!stan.nalezne && !(stan.przerwany && PrzerwanyPrzebieg(db)))
                 return true;
 
+            nalezne = true;
             // One workstation at a time: a pass or a check of another one is waited for as a pass.
             std::optional<BlokadaWersji> blokada;
             try {
@@ -378,8 +563,7 @@ bool NaprawPoPrzerwanymPrzebiegu(k7::db::Connection& db, int czasBlokady)
                 // that no start checks or upgrades meanwhile.
                 const SprawdzenieBazy s = SprawdzTabele(db);
                 blokada->zakoncz(false);
-                Zglos(s);
-                return true;
+                return Zglos(s);
             }
             db.execSql(QStringLiteral("UPDATE WERSJA_BAZY SET PRZEBIEGI = %1 WHERE ID = 3")
                            .arg(QLatin1String(Teraz)));
@@ -394,15 +578,19 @@ bool NaprawPoPrzerwanymPrzebiegu(k7::db::Connection& db, int czasBlokady)
             db.execSql(s.czysta() ? QStringLiteral(
                                         "UPDATE WERSJA_BAZY SET PRZEBIEGI = 0, WERSJA = NULL WHERE ID = 3")
                                   : QStringLiteral("UPDATE WERSJA_BAZY SET PRZEBIEGI = 0 WHERE ID = 3"));
-            Zglos(s);
-            return true;
+            return Zglos(s);
         }
     } catch (const std::exception& e) {
         koniecOczekiwania(czeka);
         ZapiszLog(QStringLiteral("NaprawPoPrzerwanymPrzebiegu()"), e, false);
+        // Before a check was found due, the database is left to the start-up check, which tells why it
+        // cannot be opened.
+        if (!nalezne)
+            return true;
         k7::messageBox(QStringLiteral("Sprawdzenie bazy danych"),
                        TekstSprawdzeniaBazy(SprawdzenieBazy{.niepowodzenie = Tekst(e)}),
                        k7::MessageIcon::Warning, k7::MessageButton::Ok);
+        return false;
     }
     return true;
 }
@@ -411,10 +599,25 @@ QString TekstSprawdzeniaBazy(const SprawdzenieBazy& s)
 {
     const QString ponownie =
         QStringLiteral("Baza danych zostanie sprawdzona ponownie przy następnym uruchomieniu programu.");
+    // A check or repair that could not run to its end: the start ends, with what to do.
+    const QStringList koniec = {
+        ponownie,
+        QStringLiteral("Program zostanie zamknięty: baza danych nie zostanie zaktualizowana ani otwarta, "
+                       "dopóki sprawdzenie i naprawa się nie powiodą."),
+        s.brakMiejsca
+            ? QStringLiteral("Zwolnij miejsce na dysku serwera w folderze bazy danych i uruchom program "
+                             "ponownie.")
+            : QStringLiteral(
+                  "Zamknij program na pozostałych stanowiskach i uruchom go ponownie. Gdy błąd się "
+                  "powtórzy, przekaż ten komunikat administratorowi serwera baz danych.")};
+    // Damage that remains: the user decides.
+    const QStringList pytanie = {
+        QStringLiteral("„Zakończ” zamyka program: baza danych nie zostanie zaktualizowana ani otwarta."),
+        QStringLiteral("„Uruchom mimo to” otwiera bazę danych z błędami.")};
     QStringList t;
     if (!s.niepowodzenie.isEmpty() && s.bledy.isEmpty()) {
         t << QStringLiteral("Nie udało się sprawdzić bazy danych po przerwanej aktualizacji:")
-          << s.niepowodzenie << QString() << ponownie;
+          << s.niepowodzenie << QString() << koniec;
         return t.join(QLatin1Char('\n'));
     }
     t << (s.pelne
@@ -425,13 +628,14 @@ QString TekstSprawdzeniaBazy(const SprawdzenieBazy& s)
     t << QString();
     if (!s.pelne) {
         t << QStringLiteral(
-            "Naprawa wymaga, by żadne inne stanowisko nie było połączone z bazą danych: zostanie "
-            "wykonana przy uruchomieniu programu, gdy pozostałe stanowiska będą zamknięte.");
+                 "Naprawa wymaga, by żadne inne stanowisko nie było połączone z bazą danych: zostanie "
+                 "wykonana przy uruchomieniu programu, gdy pozostałe stanowiska będą zamknięte.")
+          << QString() << pytanie;
         return t.join(QLatin1Char('\n'));
     }
     if (s.kopia.isEmpty()) {
         t << QStringLiteral("Nie udało się wykonać kopii bazy danych, więc baza nie została naprawiona:")
-          << s.niepowodzenie << QString() << ponownie;
+          << s.niepowodzenie << QString() << koniec;
         return t.join(QLatin1Char('\n'));
     }
     t << QStringLiteral("Przed naprawą wykonano kopię bazy danych na serwerze:") << s.kopia << QString();
@@ -440,12 +644,12 @@ QString TekstSprawdzeniaBazy(const SprawdzenieBazy& s)
             "Błędy zostały naprawione: ponowne sprawdzenie nie wykazało błędów. Rekordy, których "
             "nie dało się odczytać, zostały usunięte; kopia zawiera bazę sprzed naprawy.");
     else if (!s.niepowodzenie.isEmpty())
-        t << QStringLiteral("Naprawa nie powiodła się:") << s.niepowodzenie << QString() << ponownie;
+        t << QStringLiteral("Naprawa nie powiodła się:") << s.niepowodzenie << QString() << koniec;
     else {
         t << QStringLiteral("Po naprawie sprawdzenie nadal wykazuje:");
         for (const QString& b : s.pozostale)
             t << QStringLiteral("  ") + b;
-        t << QString() << ponownie;
+        t << QString() << ponownie << pytanie;
     }
     return t.join(QLatin1Char('\n'));
 }

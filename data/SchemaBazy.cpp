@@ -633,8 +633,8 @@ int czasBlokady(const QDir& katalog)
 }
 
 // A pass of the upgrade cut short on the server may have left the engine's own structures damaged: the
-// engine checks the database, and mends what it reports, before the program opens it. False: the user ended
-// the start rather than wait longer for another workstation's check.
+// engine checks the database, and mends what it reports, before the program opens it. False: the start ends
+// (a check that could not run, damage the user would not start with, or no wait longer for another's check).
 bool sprawdzPoPrzerwanejAktualizacji(const QDir& katalog, const QString& baza, const Logowanie& kto)
 {
     try {
@@ -699,6 +699,12 @@ bool UtworzBazySerwera(const QString& katalogProgramu, const QString& baza, cons
                 WlaczWymuszonyZapis(baza, uzytkownik, haslo);
             zmiana = true;
         }
+        // A check due after a pass cut short comes before anything else runs on the database.
+        if (!sprawdzPoPrzerwanejAktualizacji(katalog, baza, kto)) {
+            if (zmiana)
+                zerujWersje(katalog);
+            return false;
+        }
         // The base tables are made by one workstation at a time, under the lock of the schema version.
         if (brakujaceInstrukcje(baza, SchematBazyGlownej(), kto).value_or(QStringList()).size() > 0) {
             k7::db::Connection polaczenie(baza, uzytkownik, haslo);
@@ -715,7 +721,7 @@ bool UtworzBazySerwera(const QString& katalogProgramu, const QString& baza, cons
         ZapiszLog(QStringLiteral("UtworzBazy()"), e, true);
         return false;
     }
-    return sprawdzPoPrzerwanejAktualizacji(katalog, baza, kto);
+    return true;
 }
 
 QByteArray ParametryPolaczenia(const QString& uzytkownik, const QString& haslo,

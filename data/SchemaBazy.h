@@ -75,8 +75,9 @@ bool UtworzBazy(const QString& katalogProgramu);
 // the chain to raise; completed with the tables it lacks when it exists. A server that does not answer or
 // refuses the login is left to the start-up check, which reports it: the result is then still true. Failures
 // otherwise as UtworzBazy. A pass of the upgrade cut short on the server has the engine check the database
-// first (NaprawPoPrzerwanymPrzebiegu); false also when the user ended the start rather than wait for another
-// workstation's check or for its making of the database.
+// before anything else runs on it (NaprawPoPrzerwanymPrzebiegu); false also when that check ends the start
+// (it could not run, or found damage the user would not start with), or the user ended the start rather
+// than wait for another workstation's check or for its making of the database.
 bool UtworzBazySerwera(const QString& katalogProgramu, const QString& baza, const QString& uzytkownik,
                        const QString& haslo);
 

@@ -3,10 +3,25 @@
 #include "platform/dataset/Connection.h"
 #include "platform/system/Exception.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <algorithm>
 
-// gfix's "Summary of validation errors" (isc_gfix facility, message 24).
-static constexpr ISC_STATUS ZestawienieWalidacji = 335740952;
+// The messages of gfix's facility (3): a validation's summary (message 24) and its counts.
+static constexpr ISC_STATUS PierwszyKomunikatGfix = 335740928;
+
+// The repair's validation reports what it found as a status of gfix's messages (its summary, then the
+// counts, which may come apart: the start carrying the summary, a later query the rest): a report, not a
+// failure.
+static bool RaportWalidacji(const ISC_STATUS* status, QStringList& linie)
+{
+    if (status[0] != isc_arg_gds || status[1] < PierwszyKomunikatGfix ||
+        status[1] >= PierwszyKomunikatGfix + 65536)
+        return false;
+    linie << k7::db::Connection::statusText(status).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return true;
+}
 
 std::pair<QString, QString> SerwerISciezka(const QString& baza)
 {
@@ -21,6 +36,7 @@ std::pair<QString, QString> SerwerISciezka(const QString& baza)
 }
 
 Usluga::Usluga(const QString& serwer, const QString& uzytkownik, const QString& haslo)
+    : m_czasBlokady(k7::db::Connection::kDefaultLockTimeout)
 {
     std::vector<char> spb{isc_spb_version, isc_spb_current_version};
     dopisz(spb, isc_spb_user_name, (uzytkownik.isEmpty() ? QStringLiteral("SYSDBA") : uzytkownik).toUtf8(),
@@ -57,44 +73,125 @@ bool Usluga::bladZawiera(ISC_STATUS kod) const
     return std::find(m_kody.begin(), m_kody.end(), kod) != m_kody.end();
 }
 
+bool Usluga::uruchom(const std::vector<char>& zadanie, QStringList* raport)
+{
+    QElapsedTimer czas;
+    czas.start();
+    for (;;) {
+        ISC_STATUS_ARRAY status;
+        if (!isc_service_start(status, &m_usluga, nullptr, short(zadanie.size()), zadanie.data()))
+            return true;
+        if (raport && RaportWalidacji(status, *raport))
+            return false;
+        // Busy: this attachment's last action still runs on the server (one a killed start left behind
+        // cannot be on it: an attachment is never shared).
+        if (!(status[0] == isc_arg_gds && status[1] == isc_svc_in_use))
+            blad(status);
+        if (czas.elapsed() >= qint64(std::max(m_czasBlokady, 1)) * 1000) {
+            try {
+                blad(status);
+            } catch (const k7::EDatabaseError& e) {
+                throw k7::EDatabaseError(
+                    QStringLiteral("Serwer baz danych wykonuje jeszcze poprzednią czynność usługi i nie "
+                                   "zakończył jej w ciągu %1 s (%2).")
+                        .arg(std::max(m_czasBlokady, 1))
+                        .arg(QString::fromUtf8(e.what()).trimmed()));
+            }
+        }
+        QThread::msleep(100);
+    }
+}
+
+void Usluga::czekajNaKoniec(QStringList* raport)
+{
+    const char pytanie[] = {isc_info_svc_running};
+    char odpowiedz[16];
+    int takiSam = 0;
+    for (;;) {
+        ISC_STATUS_ARRAY status;
+        if (isc_service_query(status, &m_usluga, nullptr, 0, nullptr, short(sizeof pytanie), pytanie,
+                              short(sizeof odpowiedz), odpowiedz)) {
+            // The action's report, which the server repeats to every query once it has it, and may still
+            // complete meanwhile (the start can carry only its first lines): the longest is kept, and
+            // whether the action still runs cannot be asked then, so the next start's "busy" is waited out.
+            QStringList teraz;
+            if (!RaportWalidacji(status, teraz))
+                blad(status);
+            if (raport && teraz.size() > raport->size()) {
+                *raport = teraz;
+                takiSam = 0;
+            } else if (++takiSam >= 10) {
+                return;
+            }
+        } else if (odpowiedz[0] != isc_info_svc_running ||
+                   isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(odpowiedz + 1), 4) == 0) {
+            return;
+        }
+        QThread::msleep(20);
+    }
+}
+
 QStringList Usluga::wykonaj(const std::vector<char>& zadanie)
 {
-    ISC_STATUS_ARRAY status;
-    if (isc_service_start(status, &m_usluga, nullptr, short(zadanie.size()), zadanie.data())) {
-        // The repair's validation reports what it found as the status of its start, led by the summary:
-        // a report, not a failure.
-        if (status[0] == isc_arg_gds && status[1] == ZestawienieWalidacji)
-            return k7::db::Connection::statusText(status).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        blad(status);
-    }
     QStringList linie;
-    const char pytanie[] = {isc_info_svc_line};
+    if (!uruchom(zadanie, &linie)) {
+        czekajNaKoniec(&linie);
+        return linie;
+    }
+    // An empty line is no end: an action that writes nothing (a backup, a mend) answers with one while it
+    // still runs. The end is the server's word that it runs no more, once its output has been read whole.
+    const char pytanie[] = {isc_info_svc_line, isc_info_svc_running};
     std::vector<char> odpowiedz(16384);
     for (;;) {
+        ISC_STATUS_ARRAY status;
         if (isc_service_query(status, &m_usluga, nullptr, 0, nullptr, short(sizeof pytanie), pytanie,
-                              short(odpowiedz.size()), odpowiedz.data()))
-            blad(status);
+                              short(odpowiedz.size()), odpowiedz.data())) {
+            if (!RaportWalidacji(status, linie))
+                blad(status);
+            czekajNaKoniec(&linie);
+            return linie;
+        }
         const char* p = odpowiedz.data();
-        if (*p != isc_info_svc_line)
-            break;
-        ++p;
-        const int dlugosc = int(isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(p), 2));
-        p += 2;
-        if (dlugosc <= 0)
-            break; // the action has ended
-        const QString linia = QString::fromUtf8(p, dlugosc).trimmed();
-        if (!linia.isEmpty())
-            linie << linia;
+        const char* const koniec = p + odpowiedz.size();
+        int dlugosc = 0;
+        bool trwa = true;
+        while (p < koniec && *p != isc_info_end) {
+            const char znacznik = *p++;
+            if (znacznik == isc_info_svc_line) {
+                dlugosc = int(isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(p), 2));
+                p += 2;
+                const QString linia = QString::fromUtf8(p, dlugosc).trimmed();
+                if (!linia.isEmpty())
+                    linie << linia;
+                p += dlugosc;
+            } else if (znacznik == isc_info_svc_running) {
+                trwa = isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(p), 4) != 0;
+                p += 4;
+            } else {
+                break;
+            }
+        }
+        if (dlugosc == 0) {
+            if (!trwa) {
+                // A validation's report is the status the server gives once the action has ended.
+                const char stan[] = {isc_info_svc_running};
+                char wynik[16];
+                if (isc_service_query(status, &m_usluga, nullptr, 0, nullptr, short(sizeof stan), stan,
+                                      short(sizeof wynik), wynik) &&
+                    !RaportWalidacji(status, linie))
+                    blad(status);
+                return linie;
+            }
+            QThread::msleep(20);
+        }
     }
-    return linie;
 }
 
 void Usluga::wykonajZWejsciem(const std::vector<char>& zadanie, const QByteArray& dane,
                               const std::function<void(qint64)>& postep)
 {
+    uruchom(zadanie);
     ISC_STATUS_ARRAY status;
-    if (isc_service_start(status, &m_usluga, nullptr, short(zadanie.size()), zadanie.data()))
-        blad(status);
     // Each query waits at most a second for the action; the server says how much of the input it takes
     // next, and the next query carries that much (never more: the server refuses a larger portion).
     const char pytanie[] = {isc_info_svc_line, isc_info_svc_stdin};
@@ -145,8 +242,10 @@ void Usluga::wykonajZWejsciem(const std::vector<char>& zadanie, const QByteArray
                 break;
             }
         }
-        if (!trwa)
+        if (!trwa) {
+            czekajNaKoniec();
             return;
+        }
     }
 }
 

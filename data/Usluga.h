@@ -27,8 +27,9 @@ public:
     Usluga(const Usluga&) = delete;
     Usluga& operator=(const Usluga&) = delete;
 
-    // Runs an action to its end: the lines it wrote. Raises EDatabaseError with the engine's text when the
-    // action fails; bladZawiera() then tells its codes.
+    // Runs an action to its real end (the server says it no longer runs, not merely that its output has
+    // paused): the lines it wrote. Raises EDatabaseError with the engine's text when the action fails;
+    // bladZawiera() then tells its codes. The next action of this object can start at once.
     QStringList wykonaj(const std::vector<char>& zadanie);
     // Runs an action that reads its standard input ("stdin" as its file), sending `dane` in the portions the
     // server asks for; `postep` is called with the bytes sent so far after each portion. Failures as
@@ -37,6 +38,10 @@ public:
                           const std::function<void(qint64)>& postep = {});
     // The databases the server has open now (their paths as the server resolved them).
     QStringList otwarteBazy();
+
+    // How long an action the server still runs on this attachment ("busy") is waited out before a start
+    // is refused: seconds, the connection's default lock timeout until set.
+    void ustawCzasBlokady(int sekundy) { m_czasBlokady = sekundy; }
 
     // Whether the last failure carried the engine's code `kod`.
     bool bladZawiera(ISC_STATUS kod) const;
@@ -48,7 +53,14 @@ public:
 
 private:
     [[noreturn]] void blad(const ISC_STATUS* status);
+    // Starts an action; a "busy" answer is asked again until the lock timeout has passed, then raised.
+    // False when the start's status is the report of a validation (`raport` then holds its lines).
+    bool uruchom(const std::vector<char>& zadanie, QStringList* raport = nullptr);
+    // Waits until the server no longer runs the action; `raport`: the report of a validation, completed from
+    // what the server gives meanwhile.
+    void czekajNaKoniec(QStringList* raport = nullptr);
 
     isc_svc_handle m_usluga = 0;
     std::vector<ISC_STATUS> m_kody;
+    int m_czasBlokady;
 };

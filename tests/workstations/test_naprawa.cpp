@@ -1,7 +1,10 @@
 // The check a start makes of a server database after a pass of the upgrade cut short: the engine's
 // validation told apart from the warnings a killed process leaves, the repair of a database damaged on
-// purpose (a backup of the file beside it first, one box naming it), a check that cannot run said as such
-// and left due, and a second workstation that waits for the first one's check instead of checking beside it.
+// purpose (one backup of the file beside it first, with the file's rights, one box naming it), a check that
+// cannot run or a backup without room said as such, left due and ending the start, damage left to the
+// user's word, a repair killed at any moment, a second workstation that waits for the first one's repair
+// instead of checking beside it, and the service actions each waited to its end. After each, the engine's
+// full validation and its log are clean.
 
 #include "workstations/Stanowiska.h"
 #include "workstations/ZestawSerwera.h"
@@ -10,6 +13,7 @@
 #include "data/AktualizacjaBazy.h"
 #include "data/NaprawaBazy.h"
 #include "data/SchemaBazy.h"
+#include "data/Usluga.h"
 #include "data/WersjaBazy.h"
 #include "platform/settings/IniFile.h"
 #include "support/ScriptedMessages.h"
@@ -23,8 +27,14 @@
 #include <QStringDecoder>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <iostream>
 #include <memory>
 #include <optional>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -94,6 +104,40 @@ TEST(OcenaWalidacji, ErrorsAreToldFromTheWarningsAKilledProcessLeaves)
     }
 }
 
+// Garbage over the records of a data page (the `ktora`-th) of a table, found in the file (page type 5, its
+// relation's number) with the page size of the header page. The database must have no attachment.
+struct Uszkodzenie
+{
+    qint64 strona = -1, rozmiar = 0;
+    QByteArray smiec;
+};
+Uszkodzenie uszkodz(const QString& plik, int relacja, int ktora)
+{
+    Uszkodzenie u;
+    QFile f(plik);
+    if (!f.open(QIODevice::ReadWrite))
+        return u;
+    const QByteArray dane = f.readAll();
+    u.rozmiar = quint16(uchar(dane[16])) | quint16(uchar(dane[17])) << 8;
+    int znalezione = 0;
+    for (qint64 s = 0; u.rozmiar > 0 && (s + 1) * u.rozmiar <= dane.size(); ++s) {
+        const char* p = dane.constData() + s * u.rozmiar;
+        if (p[0] == 5 && (quint16(uchar(p[20])) | quint16(uchar(p[21])) << 8) == relacja &&
+            ++znalezione == ktora) {
+            u.strona = s;
+            break;
+        }
+    }
+    if (u.strona < 0)
+        return u;
+    for (qint64 i = 24; i < u.rozmiar; i += 4)
+        u.smiec.append("\xa5\x5a\x13\x37", 4);
+    u.smiec.truncate(u.rozmiar - 24);
+    f.seek(u.strona * u.rozmiar + 24);
+    f.write(u.smiec);
+    return u;
+}
+
 class Naprawa : public k7test::ZestawSerwera
 {
 protected:
@@ -132,12 +176,49 @@ protected:
         k7::db::Connection db(baza(), QStringLiteral("SYSDBA"), serwer->haslo());
         db.execSql("UPDATE WERSJA_BAZY SET WERSJA = 43 WHERE ID = 2");
         ASSERT_EQ(PrzerwanyPrzebieg(db), 43);
+        logOd = QFileInfo(logSilnika()).size();
     }
     void TearDown() override
     {
         UstawPunktSprawdzenia({});
         UstawPunktNaprawy({});
+        // Whatever happened in the test, the engine has logged no damage of its own.
+        QFile f(logSilnika());
+        if (f.open(QIODevice::ReadOnly) && f.seek(std::max<qint64>(logOd, 0))) {
+            const QString nowe = QString::fromLocal8Bit(f.readAll());
+            static const QRegularExpression szkoda(
+                QStringLiteral("bugcheck|consistency check|corrupt|I/O error|Error while trying to"),
+                QRegularExpression::CaseInsensitiveOption);
+            EXPECT_FALSE(szkoda.match(nowe).hasMatch()) << nowe.toStdString();
+        }
     }
+
+    // The server's own log.
+    static QString logSilnika()
+    {
+        return QDir(serwer->konfiguracja()).filePath(QStringLiteral("firebird.log"));
+    }
+    // The repair's backups and backups under way beside the database.
+    QStringList kopie() const
+    {
+        const QFileInfo b(serwer->sciezka(nazwa));
+        return QDir(b.absolutePath())
+            .entryList({b.completeBaseName() + QStringLiteral("_przed_naprawa*")}, QDir::Files, QDir::Name);
+    }
+    // Waits until the server has closed the database (its file is then written behind its back only).
+    void czekajNaZamkniecie()
+    {
+        const auto [host, sciezka] = SerwerISciezka(baza());
+        Usluga u(host, QStringLiteral("SYSDBA"), serwer->haslo());
+        QElapsedTimer t;
+        t.start();
+        while (u.otwarteBazy().contains(sciezka) && t.elapsed() < 60000)
+            QThread::msleep(50);
+        ASSERT_FALSE(u.otwarteBazy().contains(sciezka)) << "the server keeps the database open";
+    }
+    // Damages a data page of KONTRAHENCI in the test's database (see uszkodz); its number of customers
+    // before.
+    int uszkodzBaze(Uszkodzenie* u = nullptr, int ktora = 2);
 
     QString baza() const { return serwer->baza(nazwa); }
     static void ustawCzasBlokady(const FolderStanowiska& f, int sekundy)
@@ -174,43 +255,10 @@ protected:
 
     QString nazwa;
     std::unique_ptr<FolderStanowiska> folder;
+    qint64 logOd = 0;
 };
 
-// Garbage over the records of the second data page of KONTRAHENCI, found in the file (page type 5, its
-// relation's number) with the page size of the header page. The database must have no attachment.
-struct Uszkodzenie
-{
-    qint64 strona = -1, rozmiar = 0;
-    QByteArray smiec;
-};
-Uszkodzenie uszkodz(const QString& plik, int relacja)
-{
-    Uszkodzenie u;
-    QFile f(plik);
-    if (!f.open(QIODevice::ReadWrite))
-        return u;
-    const QByteArray dane = f.readAll();
-    u.rozmiar = quint16(uchar(dane[16])) | quint16(uchar(dane[17])) << 8;
-    int znalezione = 0;
-    for (qint64 s = 0; u.rozmiar > 0 && (s + 1) * u.rozmiar <= dane.size(); ++s) {
-        const char* p = dane.constData() + s * u.rozmiar;
-        if (p[0] == 5 && (quint16(uchar(p[20])) | quint16(uchar(p[21])) << 8) == relacja &&
-            ++znalezione == 2) {
-            u.strona = s;
-            break;
-        }
-    }
-    if (u.strona < 0)
-        return u;
-    for (qint64 i = 24; i < u.rozmiar; i += 4)
-        u.smiec.append("\xa5\x5a\x13\x37", 4);
-    u.smiec.truncate(u.rozmiar - 24);
-    f.seek(u.strona * u.rozmiar + 24);
-    f.write(u.smiec);
-    return u;
-}
-
-TEST_F(Naprawa, ADamagedDatabaseIsBackedUpBesideItThenMendedAndToldInOneBox)
+int Naprawa::uszkodzBaze(Uszkodzenie* wynik, int ktora)
 {
     int relacja = 0, klienci = 0;
     {
@@ -220,58 +268,82 @@ TEST_F(Naprawa, ADamagedDatabaseIsBackedUpBesideItThenMendedAndToldInOneBox)
                       .toInt();
         klienci = db.selectValue("SELECT COUNT(*) FROM KONTRAHENCI").toInt();
     }
-    const Uszkodzenie u = uszkodz(serwer->sciezka(nazwa), relacja);
-    ASSERT_GE(u.strona, 0) << "no second data page of the table";
-    ASSERT_FALSE(bledyGfix().isEmpty()) << "the damage is seen by the engine";
+    czekajNaZamkniecie();
+    const Uszkodzenie u = uszkodz(serwer->sciezka(nazwa), relacja, ktora);
+    EXPECT_GE(u.strona, 0) << "no data page " << ktora << " of the table";
+    EXPECT_FALSE(bledyGfix().isEmpty()) << "the damage is seen by the engine";
+    if (wynik)
+        *wynik = u;
+    return klienci;
+}
 
-    std::vector<SprawdzenieBazy> sprawdzenia;
-    UstawPunktSprawdzenia([&](const SprawdzenieBazy& s) { sprawdzenia.push_back(s); });
-    k7test::ScriptedMessages boxes;
-    ASSERT_TRUE(start(*folder));
-    ASSERT_EQ(sprawdzenia.size(), 1u);
-    const SprawdzenieBazy& s = sprawdzenia[0];
-    EXPECT_TRUE(s.pelne);
-    EXPECT_EQ(s.niepowodzenie, QString());
-    EXPECT_TRUE(s.bledy.join('\n').contains("data page errors")) << s.bledy.join('\n').toStdString();
-    EXPECT_TRUE(s.naprawiona) << s.pozostale.join('\n').toStdString();
-
-    // The backup: beside the database, named with the date and time, and the file as it was before the
-    // mending (the garbage is in it).
-    const QFileInfo kopia(s.kopia);
-    EXPECT_EQ(kopia.absolutePath(), QFileInfo(serwer->sciezka(nazwa)).absolutePath());
-    EXPECT_TRUE(
-        QRegularExpression(
-            QStringLiteral("^%1_przed_naprawa_\\d{8}_\\d{6}\\.nbk$").arg(QFileInfo(nazwa).completeBaseName()))
-            .match(kopia.fileName())
-            .hasMatch())
-        << kopia.fileName().toStdString();
-    QFile k(s.kopia);
-    ASSERT_TRUE(k.open(QIODevice::ReadOnly)) << "no backup file " << s.kopia.toStdString();
-    ASSERT_TRUE(k.seek(u.strona * u.rozmiar + 24));
-    EXPECT_EQ(k.read(u.smiec.size()), u.smiec) << "the backup keeps the page as it was found";
-
-    ASSERT_EQ(boxes->texts(), QStringList{TekstSprawdzeniaBazy(s)});
-    EXPECT_TRUE(boxes->texts()[0].contains(s.kopia));
-    EXPECT_TRUE(boxes->texts()[0].contains("data page errors"));
-    EXPECT_TRUE(boxes->texts()[0].contains("Błędy zostały naprawione"));
-    EXPECT_TRUE(log(KatalogProgramu()).contains(s.kopia));
-
-    // Mended: the engine's own tool finds nothing, the readable customers are there, the check is done.
-    EXPECT_EQ(bledyGfix(), QStringList());
-    {
-        k7::db::Connection db(baza(), QStringLiteral("SYSDBA"), serwer->haslo());
-        const int po = db.selectValue("SELECT COUNT(*) FROM KONTRAHENCI").toInt();
-        EXPECT_LT(po, klienci);
-        EXPECT_GT(po, klienci / 2);
+// The database's file is 0640 of group "users"; the backup gets the same rights, whatever the server's own.
+// An older backup and one a repair cut short are there: the new backup replaces the older once whole, and
+// one file stays.
+TEST_F(Naprawa, ADamagedDatabaseIsBackedUpBesideItThenMendedAndToldInOneBox)
+{
+    const QByteArray plik = QFile::encodeName(serwer->sciezka(nazwa));
+    ASSERT_EQ(::chmod(plik.constData(), 0640), 0);
+    ASSERT_EQ(::chown(plik.constData(), uid_t(-1), gid_t(100)), 0) << "group users (100)";
+    const QString starsza = PlikKopiiNaprawy(serwer->sciezka(nazwa));
+    for (const QString& plik : {starsza, starsza + QStringLiteral(".nowa")}) {
+        QFile f(plik);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kopia z poprzedniej naprawy");
     }
-    EXPECT_EQ(stanSprawdzenia(), std::make_pair(std::optional<int>(), 0));
-    sprawdzenia.clear();
-    EXPECT_TRUE(start(*folder));
-    EXPECT_TRUE(sprawdzenia.empty()) << "nothing is due any more";
+    {
+        Uszkodzenie u;
+        const int klienci = uszkodzBaze(&u);
+
+        std::vector<SprawdzenieBazy> sprawdzenia;
+        UstawPunktSprawdzenia([&](const SprawdzenieBazy& s) { sprawdzenia.push_back(s); });
+        k7test::ScriptedMessages boxes;
+        ASSERT_TRUE(start(*folder)) << boxes->texts().join('\n').toStdString();
+        ASSERT_EQ(sprawdzenia.size(), 1u);
+        const SprawdzenieBazy& s = sprawdzenia[0];
+        EXPECT_TRUE(s.pelne);
+        EXPECT_EQ(s.niepowodzenie, QString());
+        EXPECT_TRUE(s.bledy.join('\n').contains("data page errors")) << s.bledy.join('\n').toStdString();
+        EXPECT_TRUE(s.naprawiona) << s.pozostale.join('\n').toStdString();
+
+        // The backup: one file beside the database, the file as it was before this mending (the garbage
+        // is in it), with the database's mode and group.
+        EXPECT_EQ(s.kopia, PlikKopiiNaprawy(serwer->sciezka(nazwa)));
+        EXPECT_EQ(kopie(), QStringList{QFileInfo(s.kopia).fileName()});
+        QFile k(s.kopia);
+        ASSERT_TRUE(k.open(QIODevice::ReadOnly)) << "no backup file " << s.kopia.toStdString();
+        ASSERT_TRUE(k.seek(u.strona * u.rozmiar + 24));
+        EXPECT_EQ(k.read(u.smiec.size()), u.smiec) << "the backup keeps the page as it was found";
+        struct stat st
+        {
+        };
+        ASSERT_EQ(::stat(QFile::encodeName(s.kopia).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        EXPECT_EQ(st.st_gid, 100u);
+
+        ASSERT_EQ(boxes->texts(), QStringList{TekstSprawdzeniaBazy(s)});
+        EXPECT_TRUE(boxes->texts()[0].contains(s.kopia));
+        EXPECT_TRUE(boxes->texts()[0].contains("data page errors"));
+        EXPECT_TRUE(boxes->texts()[0].contains("Błędy zostały naprawione"));
+        EXPECT_TRUE(log(KatalogProgramu()).contains(s.kopia));
+
+        // Mended: the engine's own tool finds nothing, the readable customers are there, the check is done.
+        EXPECT_EQ(bledyGfix(), QStringList());
+        {
+            k7::db::Connection db(baza(), QStringLiteral("SYSDBA"), serwer->haslo());
+            const int po = db.selectValue("SELECT COUNT(*) FROM KONTRAHENCI").toInt();
+            EXPECT_LT(po, klienci);
+            EXPECT_GT(po, klienci / 2);
+        }
+        EXPECT_EQ(stanSprawdzenia(), std::make_pair(std::optional<int>(), 0));
+        sprawdzenia.clear();
+        EXPECT_TRUE(start(*folder));
+        EXPECT_TRUE(sprawdzenia.empty()) << "nothing is due any more";
+    }
 }
 
 // A validation that cannot run (another program attached as it began and stayed) is said as what it is,
-// leaves no backup and no mending, and the check stays due: the next start makes it.
+// leaves no backup and no mending, ends the start, and the check stays due: the next start makes it.
 TEST_F(Naprawa, ACheckThatCouldNotRunIsSaidAsSuchAndStaysDue)
 {
     std::vector<SprawdzenieBazy> sprawdzenia;
@@ -285,7 +357,7 @@ TEST_F(Naprawa, ACheckThatCouldNotRunIsSaidAsSuchAndStaysDue)
     });
     {
         k7test::ScriptedMessages boxes;
-        ASSERT_TRUE(start(*folder));
+        ASSERT_FALSE(start(*folder)) << "nothing else runs on a database whose check could not run";
         ASSERT_EQ(sprawdzenia.size(), 1u);
         EXPECT_FALSE(sprawdzenia[0].pelne);
         EXPECT_TRUE(sprawdzenia[0].niepowodzenie.contains("secondary server attachments"))
@@ -295,6 +367,8 @@ TEST_F(Naprawa, ACheckThatCouldNotRunIsSaidAsSuchAndStaysDue)
         EXPECT_TRUE(
             boxes->texts()[0].startsWith("Nie udało się sprawdzić bazy danych po przerwanej aktualizacji:"));
         EXPECT_TRUE(boxes->texts()[0].contains(sprawdzenia[0].niepowodzenie));
+        EXPECT_TRUE(boxes->texts()[0].contains("Program zostanie zamknięty: baza danych nie zostanie "
+                                               "zaktualizowana ani otwarta"));
         EXPECT_FALSE(boxes->texts()[0].contains("inne stanowisko", Qt::CaseInsensitive));
     }
     EXPECT_EQ(stanSprawdzenia(), std::make_pair(std::optional<int>(43), 0)) << "due, and under way no more";
@@ -310,11 +384,13 @@ TEST_F(Naprawa, ACheckThatCouldNotRunIsSaidAsSuchAndStaysDue)
     EXPECT_EQ(stanSprawdzenia(), std::make_pair(std::optional<int>(), 0));
 }
 
-// Two workstations start together after the pass cut short: the first one checks; the second waits for it
+// Two workstations start together after the pass cut short on a damaged database: the first one checks and
+// mends; the second waits for it
 // without an attachment that would stop the validation (one lock timeout, then "Ponów"/"Zakończ"; the
 // program's default is to wait on), never checks beside it, and starts once the check has ended.
-TEST_F(Naprawa, ASecondDeskWaitsForTheFirstOnesCheckAndNeverChecksBesideIt)
+TEST_F(Naprawa, ASecondDeskWaitsForTheFirstOnesRepairAndNeverChecksBesideIt)
 {
+    uszkodzBaze();
     FolderStanowiska drugi(*serwer, nazwa);
     ustawCzasBlokady(drugi, 2);
     std::unique_ptr<ProcesStanowiska> b;
@@ -344,8 +420,8 @@ TEST_F(Naprawa, ASecondDeskWaitsForTheFirstOnesCheckAndNeverChecksBesideIt)
     ASSERT_TRUE(start(*folder));
     ASSERT_TRUE(czekal) << "the second workstation did not reach the database";
     ASSERT_EQ(sprawdzenia.size(), 1u);
-    EXPECT_TRUE(sprawdzenia[0].czysta()) << sprawdzenia[0].niepowodzenie.toStdString();
-    EXPECT_EQ(boxes->texts(), QStringList());
+    EXPECT_TRUE(sprawdzenia[0].naprawiona) << sprawdzenia[0].niepowodzenie.toStdString();
+    EXPECT_EQ(boxes->texts(), QStringList{TekstSprawdzeniaBazy(sprawdzenia[0])});
 
     ASSERT_TRUE(b->zakoncz());
     const QString wyjscie = b->wyjscie();
@@ -358,6 +434,7 @@ TEST_F(Naprawa, ASecondDeskWaitsForTheFirstOnesCheckAndNeverChecksBesideIt)
     EXPECT_FALSE(log(drugi.sciezka()).contains("Sprawdzenie bazy danych po przerwanej aktualizacji"))
         << "the second one checked too: " << log(drugi.sciezka()).toStdString();
     EXPECT_EQ(stanSprawdzenia(), std::make_pair(std::optional<int>(), 0));
+    EXPECT_EQ(bledyGfix(), QStringList());
 }
 
 // A start that finds another workstation's check under way waits for it detached, one lock timeout at a
@@ -406,6 +483,192 @@ TEST_F(Naprawa, ACheckLeftByADeadDeskIsTakenOver)
     EXPECT_TRUE(sprawdzenia[0].czysta());
     EXPECT_EQ(boxes->texts(), QStringList()) << "no wait and no question";
     EXPECT_EQ(stanSprawdzenia(), std::make_pair(std::optional<int>(), 0));
+}
+
+// A tmpfs mounted over a folder (root only), taken off when the object ends.
+struct Tmpfs
+{
+    Tmpfs(const QString& katalog, qint64 bajty) : k(QFile::encodeName(katalog))
+    {
+        QDir().mkpath(katalog);
+        zamontowany = ::mount("tmpfs", k.constData(), "tmpfs", 0, opcje(bajty).constData()) == 0;
+        if (!zamontowany)
+            powod = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    ~Tmpfs()
+    {
+        if (zamontowany)
+            ::umount2(k.constData(), MNT_DETACH);
+    }
+    bool powieksz(qint64 bajty)
+    {
+        return ::mount("tmpfs", k.constData(), "tmpfs", MS_REMOUNT, opcje(bajty).constData()) == 0;
+    }
+    static QByteArray opcje(qint64 bajty) { return "size=" + QByteArray::number(bajty / 1024) + "k"; }
+
+    QByteArray k;
+    bool zamontowany = false;
+    QString powod;
+};
+
+// The database on a disk with room for itself but not for its backup and the margin: the repair says so,
+// naming the folder, writes nothing beside the database, mends nothing and ends the start; the check stays
+// due. With room made, the next start backs up and mends.
+TEST_F(Naprawa, ABackupWithoutRoomIsToldAndNothingIsMended)
+{
+    const qint64 rozmiar = QFileInfo(serwer->sciezka(nazwa)).size();
+    const QString katalog = QFileInfo(serwer->sciezka(QStringLiteral("pelny/x"))).absolutePath();
+    Tmpfs dysk(katalog, rozmiar + 4 * 1024 * 1024);
+    if (!dysk.zamontowany)
+        GTEST_SKIP() << "no tmpfs can be mounted here (" << dysk.powod.toStdString()
+                     << "): the test needs root";
+    const QString stara = serwer->sciezka(nazwa);
+    nazwa = QStringLiteral("pelny/") + nazwa;
+    ASSERT_TRUE(QFile::copy(stara, serwer->sciezka(nazwa)));
+    folder = std::make_unique<FolderStanowiska>(*serwer, nazwa);
+    ustawCzasBlokady(*folder, 2);
+    uszkodzBaze();
+    const QStringList bledy = bledyGfix();
+
+    std::vector<SprawdzenieBazy> sprawdzenia;
+    UstawPunktSprawdzenia([&](const SprawdzenieBazy& s) { sprawdzenia.push_back(s); });
+    {
+        k7test::ScriptedMessages boxes;
+        EXPECT_FALSE(start(*folder)) << "nothing runs on a database whose repair could not run";
+        ASSERT_EQ(sprawdzenia.size(), 1u);
+        EXPECT_TRUE(sprawdzenia[0].brakMiejsca) << sprawdzenia[0].niepowodzenie.toStdString();
+        EXPECT_EQ(sprawdzenia[0].kopia, QString());
+        ASSERT_EQ(boxes->texts().size(), 1);
+        const QString t = boxes->texts()[0];
+        EXPECT_TRUE(t.contains("Brak miejsca na dysku na kopię bazy danych przed naprawą (folder " + katalog))
+            << t.toStdString();
+        EXPECT_TRUE(t.contains("Zwolnij miejsce na dysku serwera")) << t.toStdString();
+        EXPECT_TRUE(t.contains("Program zostanie zamknięty")) << t.toStdString();
+    }
+    EXPECT_EQ(kopie(), QStringList()) << "nothing written beside the database";
+    EXPECT_EQ(bledyGfix(), bledy) << "nothing mended without a backup";
+    EXPECT_EQ(stanSprawdzenia().first, std::optional<int>(43));
+
+    ASSERT_TRUE(dysk.powieksz(3 * rozmiar + 64 * 1024 * 1024));
+    sprawdzenia.clear();
+    k7test::ScriptedMessages boxes;
+    EXPECT_TRUE(start(*folder));
+    ASSERT_EQ(sprawdzenia.size(), 1u);
+    EXPECT_TRUE(sprawdzenia[0].naprawiona) << sprawdzenia[0].niepowodzenie.toStdString();
+    EXPECT_EQ(kopie(), QStringList{QFileInfo(PlikKopiiNaprawy(serwer->sciezka(nazwa))).fileName()});
+    EXPECT_EQ(bledyGfix(), QStringList());
+}
+
+// Damage that only the online check sees (another desk is attached, so no repair can run): the start asks;
+// "Zakończ", the default, ends it, "Uruchom mimo to" goes on. The check stays due either way, and the next
+// start alone on the database mends it.
+TEST_F(Naprawa, DamageLeftUnmendedIsTheUsersToStartWith)
+{
+    uszkodzBaze();
+    auto inny = std::make_unique<k7::db::Connection>(baza(), QStringLiteral("SYSDBA"), serwer->haslo());
+    inny->open();
+    const struct
+    {
+        k7::MessageButton odpowiedz;
+        bool dalej;
+    } przypadki[] = {{k7::MessageButton::Abort, false}, {k7::MessageButton::Ignore, true}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.dalej);
+        std::vector<SprawdzenieBazy> sprawdzenia;
+        UstawPunktSprawdzenia([&](const SprawdzenieBazy& s) { sprawdzenia.push_back(s); });
+        k7test::ScriptedMessages boxes;
+        boxes->answer(p.odpowiedz);
+        EXPECT_EQ(start(*folder), p.dalej);
+        ASSERT_EQ(sprawdzenia.size(), 1u);
+        EXPECT_FALSE(sprawdzenia[0].pelne);
+        EXPECT_FALSE(sprawdzenia[0].bledy.isEmpty());
+        ASSERT_EQ(boxes->messages().size(), 1u);
+        const k7::MessageRecord r = boxes->messages()[0];
+        EXPECT_EQ(r.buttons, k7::MessageButton::Abort | k7::MessageButton::Ignore);
+        EXPECT_EQ(r.defaultButton, k7::MessageButton::Abort);
+        EXPECT_TRUE(r.text.contains("„Uruchom mimo to” otwiera bazę danych z błędami."))
+            << r.text.toStdString();
+        EXPECT_EQ(stanSprawdzenia(), std::make_pair(std::optional<int>(43), 0));
+    }
+    inny.reset();
+    std::vector<SprawdzenieBazy> sprawdzenia;
+    UstawPunktSprawdzenia([&](const SprawdzenieBazy& s) { sprawdzenia.push_back(s); });
+    k7test::ScriptedMessages boxes;
+    EXPECT_TRUE(start(*folder));
+    ASSERT_EQ(sprawdzenia.size(), 1u);
+    EXPECT_TRUE(sprawdzenia[0].naprawiona);
+    EXPECT_EQ(bledyGfix(), QStringList());
+}
+
+// A desk killed at moments through its repair (the validation, the backup, the mend, the box): once the dead
+// desk's check is old, the next start takes it over and ends with the database mended, the check done, one
+// whole backup at most and none under way.
+TEST_F(Naprawa, ARepairKilledAtAnyMomentIsFinishedByTheNextStart)
+{
+    uszkodzBaze();
+    const QString uszkodzona = serwer->sciezka(nazwa + QStringLiteral(".uszkodzona"));
+    ASSERT_TRUE(QFile::copy(serwer->sciezka(nazwa), uszkodzona));
+    for (const int ms : {150, 300, 450, 600, 750, 900, 1100}) {
+        SCOPED_TRACE(ms);
+        czekajNaZamkniecie();
+        ASSERT_TRUE(QFile::remove(serwer->sciezka(nazwa)));
+        ASSERT_TRUE(QFile::copy(uszkodzona, serwer->sciezka(nazwa)));
+        {
+            ProcesStanowiska a(K7_STANOWISKO, folder->sciezka(), QStringList{});
+            QThread::msleep(ms);
+            std::cout << "killed at " << ms << " ms, beside the database: " << kopie().join(' ').toStdString()
+                      << '\n';
+        }
+        // What the server still runs for the dead desk ends first.
+        czekajNaZamkniecie();
+        {
+            k7::db::Connection db(baza(), QStringLiteral("SYSDBA"), serwer->haslo());
+            db.execSql("UPDATE WERSJA_BAZY SET PRZEBIEGI = PRZEBIEGI - 600 WHERE ID = 3 AND PRZEBIEGI <> 0");
+        }
+        k7test::ScriptedMessages boxes;
+        EXPECT_TRUE(start(*folder)) << boxes->texts().join('\n').toStdString();
+        EXPECT_EQ(bledyGfix().join('\n').toStdString(), "") << boxes->texts().join('\n').toStdString();
+        EXPECT_EQ(stanSprawdzenia(), std::make_pair(std::optional<int>(), 0));
+        const QStringList k = kopie();
+        EXPECT_LE(k.size(), 1) << k.join(' ').toStdString();
+        EXPECT_TRUE(k.filter(".nowa").isEmpty()) << k.join(' ').toStdString();
+    }
+}
+
+// A physical backup (its only lines, its statistics, come at its end) and a sweep (which prints nothing) are
+// each waited for to their real end: the backup's file is whole when the call returns, and the next action on
+// the same attachment starts after it.
+TEST_F(Naprawa, AServiceActionThatPrintsNothingIsWaitedToItsEnd)
+{
+    const auto [host, sciezka] = SerwerISciezka(baza());
+    Usluga u(host, QStringLiteral("SYSDBA"), serwer->haslo());
+    qint64 rozmiarStrony = 0;
+    {
+        k7::db::Connection db(baza(), QStringLiteral("SYSDBA"), serwer->haslo());
+        rozmiarStrony = db.selectValue("SELECT MON$PAGE_SIZE FROM MON$DATABASE").toLongLong();
+    }
+    std::vector<char> zamiatanie = Usluga::zadanie(isc_action_svc_repair, sciezka);
+    Usluga::dopiszLiczbe(zamiatanie, isc_spb_options, isc_spb_rpr_sweep_db);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const QString plik = serwer->sciezka(nazwa + QStringLiteral(".%1.nbk").arg(i));
+        std::vector<char> kopia = Usluga::zadanie(isc_action_svc_nbak, sciezka);
+        Usluga::dopisz(kopia, isc_spb_nbk_file, plik.toUtf8(), 2);
+        Usluga::dopiszLiczbe(kopia, isc_spb_nbk_level, 0);
+        // Its statistics come at its end: the pages it wrote are all in the file when the call returns.
+        const QStringList linie = u.wykonaj(kopia);
+        const qint64 rozmiar = QFileInfo(plik).size();
+        const QStringList zapisane = linie.filter(QRegularExpression("^page writes\\s+\\d+$"));
+        ASSERT_EQ(zapisane.size(), 1) << linie.join('\n').toStdString();
+        EXPECT_EQ(rozmiar, zapisane[0].section(QRegularExpression("\\s+"), -1).toLongLong() * rozmiarStrony);
+        EXPECT_EQ(u.wykonaj(zamiatanie), QStringList());
+        QThread::msleep(300);
+        EXPECT_EQ(QFileInfo(plik).size(), rozmiar) << "the backup still grew after its call returned";
+        QFile::remove(plik);
+    }
+    std::vector<char> walidacja = Usluga::zadanie(isc_action_svc_repair, sciezka);
+    Usluga::dopiszLiczbe(walidacja, isc_spb_options, isc_spb_rpr_validate_db | isc_spb_rpr_full);
+    EXPECT_EQ(OcenWalidacje(u.wykonaj(walidacja)).bledy, QStringList());
 }
 
 } // namespace
