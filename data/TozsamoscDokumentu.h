@@ -9,7 +9,7 @@
 // note, a goods issue) carries the identity read when it was begun, and its save compares it, under the
 // lock it takes, with the identity stored under that number now.
 
-#include "data/Dokument.h"
+enum class Rodzina; // data/Dokument.h
 
 #include <QDate>
 #include <QList>
