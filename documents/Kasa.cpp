@@ -325,9 +325,20 @@ k7::Currency TDlg_Kasa::Przyjeto() const
     const QString tekst = ED_Wplata->text().isEmpty() ? QStringLiteral("0") : ED_Wplata->text();
     if (!czytajKwote(tekst, wplata))
         return {};
-    // A stored receipt saved again states the amount as typed: what is due already counts it.
-    if (ZapisanaPodNumerem())
-        return wplata;
+    // A stored receipt replaced is measured against what the invoice asks without it: what is due now
+    // already counts it (and what it held over the invoice, to be given back, does not).
+    if (ZapisanaPodNumerem()) {
+        k7::db::Connection& db = *m_okno.Engine->DB;
+        const std::optional<Naleznosc> n = NaleznoscFaktury(db, edtNumer->text().trimmed());
+        if (!n)
+            return wplata;
+        const double stara = db.selectValue(QStringLiteral("SELECT KWOTA FROM KP WHERE ID = :ID"),
+                                            {{QStringLiteral("ID"), ED_Numer->text()}})
+                                 .toDouble();
+        doZaplaty =
+            k7::Currency::fromDouble(std::max(0.0, Zaokraglij(n->pozostalo - n->doZwrotu + stara, 2)));
+        return wplata - PoliczWplate(doZaplaty, wplata).reszta;
+    }
     // Without a readable amount due the whole amount counts, as the change then shows nothing.
     if (!czytajKwote(ED_Wartosc->text(), doZaplaty))
         return wplata;
@@ -387,9 +398,9 @@ void TDlg_Kasa::Zapisz()
                        k7::MessageIcon::Warning, k7::MessageButton::Ok);
         return;
     }
-    // A new receipt states what the till keeps for the invoice: the change handed back to the client
+    // A receipt states what the till keeps for the invoice: the change handed back to the client
     // ("Reszta dla klienta") is not money received, and never told again as money to return.
-    if (!istnieje) {
+    {
         w.kwota = Przyjeto().toDouble();
         if (w.kwota < 0.005 && kwota >= 0.005) {
             k7::messageBox(

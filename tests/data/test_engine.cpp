@@ -25,13 +25,13 @@ TEST_F(EngineTest, OpensEveryTableWithItsFieldList)
     const Lista stale[] = {
         {"Kontrahenci", 31},      {"Towary", 12},
         {"Faktury", 31},          {"Wyst_pozycje", 14},
-        {"Faktury_koryg", 10},    {"Wyst_pozycje_koryg", 13},
-        {"Faktury_expo", 15},     {"Wyst_pozycje_expo", 12},
+        {"Faktury_koryg", 11},    {"Wyst_pozycje_koryg", 13},
+        {"Faktury_expo", 16},     {"Wyst_pozycje_expo", 12},
         {"Faktury_zal", 30},      {"Wyst_pozycje_zal", 14},
         {"Faktury_proforma", 26}, {"Wyst_pozycje_proforma", 14},
         {"pozycje", 17},          {"stawkiVAT", 9},
         {"Pozycje_Kor", 15},      {"pozycje_expo", 18},
-        {"Noty_KSG", 7},
+        {"Noty_KSG", 8},
     };
     ASSERT_EQ(E().Tabele().size(), 35);
     QSet<QString> sprawdzone;
@@ -67,10 +67,10 @@ TEST_F(EngineTest, FixedQueriesRunWithTheirFieldLists)
         {"pozycjeFaktury", 14},
         {"pozycjeFakturyKoryg", 13},
         {"pozycjeFakturyZal", 14},
-        {"L_Faktury", 26},
+        {"L_Faktury", 27},
         {"L_Fpf", 26},
-        {"Q_KP", 5},
-        {"Q_Zakupowe", 23},
+        {"Q_KP", 6},
+        {"Q_Zakupowe", 24},
         {"Q_Pozycje_Zak", 13},
         {"Q_Ksiega", 8},
     };

@@ -8,6 +8,8 @@
 #include "support/Zakladki.h"
 
 #include "data/DB_Engine_FireBird.h"
+#include "data/PoleceniaDokumentow.h"
+#include "platform/dataset/Connection.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
@@ -94,6 +96,15 @@ protected:
 
     TForm_Engine_FireBird* e() const { return okno->Engine; }
     void exec(const char* sql, const QVariantMap& p = {}) { db->execSql(QString::fromUtf8(sql), p); }
+    // The document `nr` deleted by another workstation: a connection of its own, so that this desk does not
+    // know it deleted it. (A template: a form's own family enum may stand beside the documents' one.)
+    template <class R>
+    void usunNaInnymStanowisku(R rodzina, const QString& nr)
+    {
+        k7::db::Connection inny(db->database(), db->userName(), db->password());
+        inny.open();
+        UsunZapisaneDokumenty(inny, rodzina, {{nr, std::nullopt}});
+    }
     QVariant val(const char* sql, const QVariantMap& p = {})
     {
         return db->selectValue(QString::fromUtf8(sql), p);

@@ -497,7 +497,7 @@ TEST_F(Kasa, TheSheetOfAReceiptWhoseInvoiceWasReissuedIsNotPreviewed)
     wplac(*d, QStringLiteral("150"));
     int podglady = 0;
     k7::report::Report::setPreviewHook([&](k7::report::PreviewWindow&) { ++podglady; });
-    UsunZapisaneDokumenty(*db, Rodzina::Faktura, {{QStringLiteral("1/06/2024"), std::nullopt}});
+    usunNaInnymStanowisku(Rodzina::Faktura, QStringLiteral("1/06/2024"));
     d->btnPodglad->click();
     faktura("1/06/2024", "O'Brien", "2024-06-20", "2024-06-30", 50, "zł");
     d->btnPodglad->click();

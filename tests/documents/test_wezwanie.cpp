@@ -306,7 +306,7 @@ TEST_F(Wezwanie, AnInvoiceReissuedOrChangedSinceTheDialogReadItIsNotDemanded)
 
     // Deleted and another invoice issued under the number: 615,00 of another buyer.
     exec("DELETE FROM KP");
-    UsunZapisaneDokumenty(*db, Rodzina::Faktura, {{QStringLiteral("1/06/2024"), std::nullopt}});
+    usunNaInnymStanowisku(Rodzina::Faktura, QStringLiteral("1/06/2024"));
     faktura("1/06/2024", "O'Brien", "2024-06-20", "2024-06-30", 615, "zł");
     boxes->clear();
     d->btnDrukuj->click();

@@ -336,9 +336,17 @@ inline bool zastosuj(Stan& s, const Akcja& a)
         s.zapiszWplate({a.nowy, a.cel, std::min(a.kwota, nalezne), false});
         return true;
     }
-    case Co::WplataZastap:
-        s.zapiszWplate({a.nowy, a.cel, a.kwota, false});
+    case Co::WplataZastap: {
+        // A receipt replaced keeps what the invoice asks without it; the rest is change handed back. All of
+        // it change: refused, the stored receipt stays.
+        const Faktura& f = *s.faktura(a.cel);
+        const Grosze nalezy =
+            f.zaplacona && f.reczna ? 0 : std::max<Grosze>(0, s.doZaplaty(f.id) - s.zatrzymane(f.id, a.nowy));
+        if (nalezy <= 0)
+            return false;
+        s.zapiszWplate({a.nowy, a.cel, std::min(a.kwota, nalezy), false});
         return true;
+    }
     case Co::WplataPrzenies:
         // Another invoice's receipt is never replaced from this invoice's dialog: refused, nothing changes.
         return false;

@@ -323,10 +323,10 @@ public:
     }
     void wyczysc()
     {
-        for (const char* t : {"KP", "FAKTURY_NOTY", "KORYG_STAWKI", "WYST_POZYCJE_KORYG", "FAKTURY_KORYG",
-                              "ZALICZKI_STAWKI", "WYST_POZYCJE_ZAL", "FAKTURY_ZAL", "WYST_POZYCJE", "FAKTURY",
-                              "POZYCJE_ZAK", "ZAKUPOWE", "WYST_POZYCJE_EXPO", "FAKTURY_EXPO",
-                              "STAWKI_DOKUMENTU"})
+        for (const char* t :
+             {"KP", "FAKTURY_NOTY", "KORYG_STAWKI", "WYST_POZYCJE_KORYG", "FAKTURY_KORYG", "ZALICZKI_STAWKI",
+              "WYST_POZYCJE_ZAL", "FAKTURY_ZAL", "WYST_POZYCJE", "FAKTURY", "POZYCJE_ZAK", "ZAKUPOWE",
+              "WYST_POZYCJE_EXPO", "FAKTURY_EXPO", "STAWKI_DOKUMENTU"})
             db->execSql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     }
     void zapisz(const Dokument& d) { RepozytoriumDokumentow(*db).Zapisz(d); }
@@ -432,6 +432,26 @@ TEST_F(Wyscigi, TwoDesksOnOneChainNeverBothWinAndLeaveTheBooksAsARenewalStatesTh
     const auto wydajPonownie = [&](Connection& db, Rodzina rodzina, const QString& nr, double netto) {
         Usun(db, rodzina, nr);
         RepozytoriumDokumentow(db).ZapiszNumerowany(Sprzedaz(rodzina, nr, netto), {});
+    };
+    // A list's row read before the round: the other desk deletes its document and issues another under its
+    // number (`nowa` its net) while this desk acts on the row. Nothing lands on the newcomer.
+    const auto naStarymWierszu = [&](const char* nazwa, Rodzina rodzina, double nowa,
+                                     std::function<void(Connection&, const QString&)> akcja) {
+        const char* tabela = rodzina == Rodzina::Zakupowa ? "ZAKUPOWE" : "FAKTURY";
+        return Wyscig{
+            nazwa,
+            [&, rodzina, tabela](Wyscigi& t, const QString& r) {
+                t.zapisz(Sprzedaz(rodzina, F(r), 100));
+                podstawa = t.tozsamosc(tabela, F(r));
+            },
+            {[akcja](Connection& db, const QString& r, const Punkt&) { akcja(db, r); },
+             [&, rodzina, nowa](Connection& db, const QString& r, const Punkt&) {
+                 wydajPonownie(db, rodzina, F(r), nowa);
+             }},
+            {false, false},
+            nullptr,
+            {nullptr, rodzina == Rodzina::Zakupowa ? std::function<QString(const QString&)>() : F},
+            [&, tabela](Wyscigi& t, const QString& r) { return t.nowyNietkniety(tabela, F(r), podstawa); }};
     };
     // The document another desk issued under a freed number this round (none: it did not).
     std::optional<qint64> nowy;
@@ -660,51 +680,20 @@ TEST_F(Wyscigi, TwoDesksOnOneChainNeverBothWinAndLeaveTheBooksAsARenewalStatesTh
                     TozsamoscDokumentu(*t.db, Rodzina::Zaliczkowa, Z(r, 1)) != podstawa;
          },
          {nullptr, [&](const QString& r) { return Z(r, 2); }}},
-        // A list's row read before the round: the other desk deletes its document and issues another under
-        // its number while this desk ticks the row's paid box or deletes it. Nothing lands on the newcomer.
-        {"an invoice deleted and issued again while its stale row is ticked paid",
-         [&](Wyscigi& t, const QString& r) {
-             t.zapisz(Sprzedaz(Rodzina::Faktura, F(r), 100));
-             podstawa = TozsamoscDokumentu(*t.db, Rodzina::Faktura, F(r));
-         },
-         {[&](Connection& db, const QString& r, const Punkt&) {
-              ZapiszZnacznikZaplaty(db, {F(r), podstawa}, QVariant(0), QString());
-          },
-          [&](Connection& db, const QString& r, const Punkt&) {
-              wydajPonownie(db, Rodzina::Faktura, F(r), 200);
-          }},
-         {false, false},
-         nullptr,
-         {nullptr, F},
-         [&](Wyscigi& t, const QString& r) { return t.nowyNietkniety("FAKTURY", F(r), podstawa); }},
-        {"an invoice deleted and issued again while its stale row is deleted",
-         [&](Wyscigi& t, const QString& r) {
-             t.zapisz(Sprzedaz(Rodzina::Faktura, F(r), 100));
-             podstawa = TozsamoscDokumentu(*t.db, Rodzina::Faktura, F(r));
-         },
-         {[&](Connection& db, const QString& r, const Punkt&) { Usun(db, Rodzina::Faktura, F(r), podstawa); },
-          [&](Connection& db, const QString& r, const Punkt&) {
-              wydajPonownie(db, Rodzina::Faktura, F(r), 200);
-          }},
-         {false, false},
-         nullptr,
-         {nullptr, F},
-         [&](Wyscigi& t, const QString& r) { return t.nowyNietkniety("FAKTURY", F(r), podstawa); }},
-        {"a purchase deleted and entered again while its stale row is ticked paid",
-         [&](Wyscigi& t, const QString& r) {
-             t.zapisz(Sprzedaz(Rodzina::Zakupowa, F(r), 100));
-             podstawa = t.tozsamosc("ZAKUPOWE", F(r));
-         },
-         {[&](Connection& db, const QString& r, const Punkt&) {
-              ZapiszZnacznikZaplatyZakupu(db, {F(r), podstawa}, QVariant(0), QString());
-          },
-          [&](Connection& db, const QString& r, const Punkt&) {
-              wydajPonownie(db, Rodzina::Zakupowa, F(r), 2000);
-          }},
-         {false, false},
-         nullptr,
-         {nullptr, nullptr},
-         [&](Wyscigi& t, const QString& r) { return t.nowyNietkniety("ZAKUPOWE", F(r), podstawa); }},
+        // The paid tick and the deletion of a stale row.
+        naStarymWierszu("an invoice deleted and issued again while its stale row is ticked paid",
+                        Rodzina::Faktura, 200,
+                        [&](Connection& db, const QString& r) {
+                            ZapiszZnacznikZaplaty(db, {F(r), podstawa}, QVariant(0), QString());
+                        }),
+        naStarymWierszu(
+            "an invoice deleted and issued again while its stale row is deleted", Rodzina::Faktura, 200,
+            [&](Connection& db, const QString& r) { Usun(db, Rodzina::Faktura, F(r), podstawa); }),
+        naStarymWierszu("a purchase deleted and entered again while its stale row is ticked paid",
+                        Rodzina::Zakupowa, 2000,
+                        [&](Connection& db, const QString& r) {
+                            ZapiszZnacznikZaplatyZakupu(db, {F(r), podstawa}, QVariant(0), QString());
+                        }),
     };
 
     constexpr int Rundy = 30;
