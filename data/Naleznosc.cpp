@@ -42,6 +42,19 @@ std::optional<Naleznosc> NaleznoscFaktury(k7::db::Connection& db, const QString&
     return n;
 }
 
+std::optional<double> NaleznoscBezWplatyKP(k7::db::Connection& db, const QString& numer, const QString& kp)
+{
+    const std::optional<Naleznosc> n = NaleznoscFaktury(db, numer);
+    if (!n)
+        return std::nullopt;
+    // What is due counts the receipt, and what the receipts hold over the invoice (to be given back) does not.
+    const double stara =
+        db.selectValue(QStringLiteral("SELECT KWOTA FROM KP WHERE ID = :ID AND TRIM(FAKTURA) = :NR"),
+                       {{QStringLiteral("ID"), kp}, {QStringLiteral("NR"), numer.trimmed()}})
+            .toDouble();
+    return std::max(0.0, Zaokraglij(n->pozostalo - n->doZwrotu + stara, 2));
+}
+
 Naleznosc NaleznoscZakupu(int zaplacona, double wplacono, double pozostalo)
 {
     if (zaplacona > 0)

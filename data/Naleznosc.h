@@ -32,6 +32,10 @@ struct Naleznosc
 std::optional<Naleznosc> NaleznoscFaktury(k7::db::Connection& db, const QString& numer,
                                           bool zWplatamiKP = true);
 
+// What the invoice `numer` asks without its cash receipt `kp` (one saved again is measured against it), in its
+// currency, never below zero; nullopt when no such invoice is stored.
+std::optional<double> NaleznoscBezWplatyKP(k7::db::Connection& db, const QString& numer, const QString& kp);
+
 // What is paid and still due on a purchase, in its currency, as its paid mark and payments state it, the one
 // reading of the purchases' pane and summary: unpaid (`zaplacona` above 0) it owes what is stored as left
 // (`pozostalo`) after what was paid with it (`wplacono`); ticked paid (or never marked) nothing is due and

@@ -328,16 +328,11 @@ k7::Currency TDlg_Kasa::Przyjeto() const
     // A stored receipt replaced is measured against what the invoice asks without it: what is due now
     // already counts it (and what it held over the invoice, to be given back, does not).
     if (ZapisanaPodNumerem()) {
-        k7::db::Connection& db = *m_okno.Engine->DB;
-        const std::optional<Naleznosc> n = NaleznoscFaktury(db, edtNumer->text().trimmed());
-        if (!n)
+        const std::optional<double> nalezne =
+            NaleznoscBezWplatyKP(*m_okno.Engine->DB, edtNumer->text().trimmed(), ED_Numer->text());
+        if (!nalezne)
             return wplata;
-        const double stara = db.selectValue(QStringLiteral("SELECT KWOTA FROM KP WHERE ID = :ID"),
-                                            {{QStringLiteral("ID"), ED_Numer->text()}})
-                                 .toDouble();
-        doZaplaty =
-            k7::Currency::fromDouble(std::max(0.0, Zaokraglij(n->pozostalo - n->doZwrotu + stara, 2)));
-        return wplata - PoliczWplate(doZaplaty, wplata).reszta;
+        return wplata - PoliczWplate(k7::Currency::fromDouble(*nalezne), wplata).reszta;
     }
     // Without a readable amount due the whole amount counts, as the change then shows nothing.
     if (!czytajKwote(ED_Wartosc->text(), doZaplaty))
