@@ -5,6 +5,7 @@
 #include "data/IStanEdytora.h"
 #include "data/PoleceniaDokumentow.h"
 #include "data/StawkiVat.h"
+#include "data/Usluga.h"
 #include "platform/system/Exception.h"
 #include "platform/widgets/MessageService.h"
 
@@ -422,14 +423,9 @@ int PortSerweraLokalnego(const QString& serwer)
     const int ukosnik = tekst.lastIndexOf(QLatin1Char('/'));
     if (ukosnik < 0)
         return 0;
-    QString host = tekst.left(ukosnik).toLower();
-    if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
-        host = host.mid(1, host.size() - 2);
     bool liczba = false;
     const int port = tekst.mid(ukosnik + 1).toInt(&liczba);
-    const bool lokalny = host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1") ||
-                         host == QLatin1String("::1");
-    return lokalny && liczba && port > 0 && port < 65536 ? port : 0;
+    return SerwerLokalny(tekst) && liczba && port > 0 && port < 65536 ? port : 0;
 }
 
 void TForm_Engine_FireBird::UstawBazySerwera(const QString& serwer, const QString& baza)

@@ -19,8 +19,8 @@
 class IStanEdytora;
 
 // Port of the Firebird server of the local machine, through which server mode opens the scratch file,
-// when the main database's server text names it: this machine ("localhost", "127.0.0.1" or "::1") with a
-// port ("127.0.0.1/3051"). Else 0: the port the machine's Firebird configuration gives its clients
+// when the main database's server text names it: this machine (SerwerLokalny) with a port
+// ("127.0.0.1/3051"). Else 0: the port the machine's Firebird configuration gives its clients
 // (RemoteServicePort, 3050 unless set otherwise).
 int PortSerweraLokalnego(const QString& serwer);
 

@@ -72,18 +72,6 @@ QString PlikNowejKopii(const QString& sciezka)
     return PlikKopiiNaprawy(sciezka) + QStringLiteral(".nowa");
 }
 
-// The server is this machine (as the program's settings name it), so the database's folder is seen here.
-bool SerwerTegoKomputera(const QString& serwer)
-{
-    QString host = serwer.trimmed().toLower();
-    if (const int ukosnik = host.lastIndexOf(QLatin1Char('/')); ukosnik >= 0)
-        host.truncate(ukosnik);
-    if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
-        host = host.mid(1, host.size() - 2);
-    return host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1") ||
-           host == QLatin1String("::1");
-}
-
 // Room for the backup and for the live database to grow meanwhile.
 qint64 MiejsceNaKopie(qint64 rozmiarBazy)
 {
@@ -177,7 +165,7 @@ void PrawaJakBazy(const QString& kopia, const QString& baza)
 QString KopiaPrzedNaprawa(Usluga& usluga, const QString& serwer, const QString& sciezka)
 {
     const QString kopia = PlikKopiiNaprawy(sciezka);
-    if (!SerwerTegoKomputera(serwer) || !QFileInfo::exists(sciezka)) {
+    if (!SerwerLokalny(serwer) || !QFileInfo::exists(sciezka)) {
         try {
             usluga.wykonaj(Kopia(sciezka, kopia));
         } catch (const k7::EDatabaseError& e) {

@@ -429,10 +429,7 @@ Przejecie przejmij(const QString& baza, const QString& uzytkownik, const QString
 // The size of the server's file `sciezka` when this workstation sees it: a server on this computer.
 std::optional<qint64> rozmiarNaSerwerze(const QString& serwer, const QString& sciezka)
 {
-    QString host = serwer.section(QLatin1Char('/'), 0, 0);
-    host.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0 &&
-        !host.startsWith(QLatin1String("127.")) && host != QLatin1String("::1"))
+    if (!SerwerLokalny(serwer))
         return std::nullopt;
     const QFileInfo plik(sciezka);
     if (!plik.isFile())

@@ -299,3 +299,23 @@ void Usluga::dopiszLiczbe(std::vector<char>& z, char znacznik, quint32 liczba)
     for (int i = 0; i < 4; ++i)
         z.push_back(char((liczba >> (8 * i)) & 0xff));
 }
+
+bool SerwerLokalny(const QString& serwer)
+{
+    QString host = serwer.trimmed().toLower();
+    if (const int ukosnik = host.lastIndexOf(QLatin1Char('/')); ukosnik >= 0)
+        host.truncate(ukosnik);
+    if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
+        host = host.mid(1, host.size() - 2);
+    if (host == QLatin1String("localhost") || host == QLatin1String("::1"))
+        return true;
+    // The whole loopback network is this computer, not only its first address.
+    const QStringList czesci = host.split(QLatin1Char('.'));
+    if (czesci.size() != 4 || czesci[0] != QLatin1String("127"))
+        return false;
+    return std::all_of(czesci.begin(), czesci.end(), [](const QString& c) {
+        const bool cyfry = !c.isEmpty() && c.size() <= 3 &&
+                           std::all_of(c.begin(), c.end(), [](QChar z) { return z >= u'0' && z <= u'9'; });
+        return cyfry && c.toInt() <= 255;
+    });
+}

@@ -64,3 +64,7 @@ private:
     std::vector<ISC_STATUS> m_kody;
     int m_czasBlokady;
 };
+
+// Whether `serwer` ("host", "host/port", "[::1]/port") names this computer: localhost or a loopback address
+// (any of 127.0.0.0/8, ::1). Only then are the server's files the files this program sees under their paths.
+bool SerwerLokalny(const QString& serwer);

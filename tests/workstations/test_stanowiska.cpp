@@ -22,6 +22,7 @@
 #include "data/SchemaBazy.h"
 #include "data/SprawdzBaze.h"
 #include "data/TabelaStawek.h"
+#include "data/Usluga.h"
 #include "platform/dataset/Table.h"
 #include "platform/widgets/DataMemo.h"
 #include "register/ListyRejestru.h"
@@ -66,9 +67,27 @@ TEST(PortSerweraLokalnego, AServerOfThisMachineWithAPortIsTheLocalOne)
                                                      {"localhost/40000", 40000}, {"[::1]/3052", 3052},
                                                      {"serwer/3051", 0},         {"10.0.0.5/3051", 0},
                                                      {"127.0.0.1/gds_db", 0},    {"127.0.0.1/0", 0},
-                                                     {"127.0.0.1/70000", 0},     {"", 0}};
+                                                     {"127.0.0.1/70000", 0},     {"", 0},
+                                                     {"127.0.0.2/3053", 3053}};
     for (const auto& [serwer, port] : przypadki)
         EXPECT_EQ(PortSerweraLokalnego(QString::fromLatin1(serwer)), port) << serwer;
+}
+
+// The one answer of whether the server is this computer, which the scratch file's port, the repair's backup
+// and a new database's leftovers all ask.
+TEST(SerwerLokalny, LocalhostAndTheWholeLoopbackNetworkAreThisComputer)
+{
+    const std::pair<const char*, bool> przypadki[] = {
+        {"localhost", true},      {" LocalHost/3050 ", true},
+        {"127.0.0.1", true},      {"127.4.5.6/3051", true},
+        {"[::1]/3052", true},     {"::1", true},
+        {"127.0.0.256", false},   {"127.0.0", false},
+        {"1127.0.0.1", false},    {"127.0.0.1.5", false},
+        {"127.0.0.+1", false},    {"localhost.example.pl", false},
+        {"10.0.0.5/3050", false}, {"serwer", false},
+        {"[::2]/3050", false},    {"", false}};
+    for (const auto& [serwer, lokalny] : przypadki)
+        EXPECT_EQ(SerwerLokalny(QString::fromLatin1(serwer)), lokalny) << serwer;
 }
 
 TEST(Stanowiska, TwoWorkstationsSavingAtTheSameMomentsKeepEveryNumberLineAndStock)
