@@ -298,7 +298,7 @@ class BlokadaTworzenia
 {
 public:
     BlokadaTworzenia(const QString& baza, QString uzytkownik, QString haslo)
-        : m_sciezka(baza + QStringLiteral(".tworzenie")), m_uzytkownik(std::move(uzytkownik)),
+        : m_baza(baza), m_sciezka(baza + QStringLiteral(".tworzenie")), m_uzytkownik(std::move(uzytkownik)),
           m_haslo(std::move(haslo))
     {
     }
@@ -340,10 +340,15 @@ public:
             const bool zepsuta = nieczytelna(b);
             if (!zepsuta && (!tworz || !brakPliku()))
                 break;
-            if (isc_db_handle db =
-                    utworz(m_sciezka, ParametryPolaczenia(m_uzytkownik, m_haslo, false), zepsuta)) {
+            Blad przyczyna;
+            if (isc_db_handle db = utworz(m_sciezka, ParametryPolaczenia(m_uzytkownik, m_haslo, false),
+                                          zepsuta, &przyczyna)) {
                 ISC_STATUS_ARRAY status;
                 isc_detach_database(status, &db);
+            } else if (!zepsuta && brakPliku()) {
+                // Not made, and no other workstation made it meanwhile: the server cannot create a file
+                // there, and waiting would blame a workstation that does not exist.
+                throw k7::EInOutError(TekstBrakuBlokady(m_baza, przyczyna.tekst));
             }
         }
         return m_db != 0;
@@ -371,7 +376,7 @@ private:
         }
     }
 
-    QString m_sciezka, m_uzytkownik, m_haslo;
+    QString m_baza, m_sciezka, m_uzytkownik, m_haslo;
     isc_db_handle m_db = 0;
 };
 
@@ -727,6 +732,16 @@ QString TekstOczekiwaniaNaOtwarcie()
     return QStringLiteral(
         "Baza danych na serwerze jest całkowicie zamknięta (full shutdown); oczekiwanie na jej "
         "otwarcie…");
+}
+
+QString TekstBrakuBlokady(const QString& baza, const QString& przyczyna)
+{
+    return QStringLiteral(
+               "Serwer bazy danych nie może utworzyć pliku %1.tworzenie, którego potrzebuje do "
+               "utworzenia bazy danych %1: folder bazy danych nie istnieje, serwer nie ma prawa w nim "
+               "zapisywać albo brakuje miejsca na dysku.\n"
+               "Serwer bazy danych podaje:\n%2")
+        .arg(baza, przyczyna);
 }
 
 QString TekstResztki(const QString& baza)

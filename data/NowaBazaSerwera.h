@@ -52,7 +52,8 @@ enum class TworzenieBazySerwera {
 // start ends (Przerwane). A database that exists otherwise is left as it is (Istnieje), and so is everything
 // when the server's service manager cannot be reached: the start's own checks report that. Raises
 // EDatabaseError with the engine's text when the restore fails for another reason than another workstation's
-// file (the file it left is made again by the next start).
+// file (the file it left is made again by the next start); EInOutError (TekstBrakuBlokady) when the server
+// cannot create the creation's lock beside the database.
 TworzenieBazySerwera UtworzBazeSerweraZKopii(const QString& baza, const QString& uzytkownik,
                                              const QString& haslo, const QByteArray& kopia, int czasBlokady);
 
@@ -70,6 +71,9 @@ QString TekstZamknietejBazy(const QString& baza, int sekundy);
 QString TekstOczekiwaniaNaOtwarcie();
 QString TekstResztki(const QString& baza);
 QString TekstObcegoPliku(const QString& baza, const QString& przyczyna);
+// The box of a start whose server cannot create a file beside the database (`baza`), with the engine's
+// reason.
+QString TekstBrakuBlokady(const QString& baza, const QString& przyczyna);
 
 // For tests: called after each portion of the backup sent to the server, with the bytes sent so far.
 void UstawPunktPrzywracania(std::function<void(qint64)> punkt);

@@ -527,6 +527,25 @@ TEST_F(NowaBazaSerwera, AFullShutdownWithTheMarkIsToldAfterTheLockTimeout)
     czysto(plik, odLogu);
 }
 
+// A server that cannot create files beside the database (here its folder is missing) is told at once with the
+// engine's reason, never waited for as another workstation's creation.
+TEST_F(NowaBazaSerwera, AFolderTheServerCannotCreateInIsToldWithTheCause)
+{
+    const QString plik = QStringLiteral("brak/nowa.fdb");
+    FolderStanowiska folder(*serwer, plik);
+    ustawCzasBlokady(folder, 1);
+    OdpowiedziPoZdarzeniu boxy;
+    boxy.answer(MessageButton::Abort); // a wait's box ends the start rather than waiting on
+    const Start s = start(folder, plik, &boxy);
+    EXPECT_FALSE(s.wynik);
+    ASSERT_EQ(s.okienka.size(), 1) << s.okienka.join('\n').toStdString();
+    EXPECT_TRUE(s.okienka[0].startsWith(TekstBrakuBlokady(baza(plik), QString()).section('\n', 0, 0)))
+        << s.okienka[0].toStdString();
+    EXPECT_TRUE(s.okienka[0].contains("No such file or directory")) << "the engine's reason";
+    EXPECT_FALSE(s.uwagi.contains(TekstOczekiwaniaNaUtworzenie()));
+    EXPECT_EQ(s.przywrocenia, 0);
+}
+
 // The workstation or the server killed at a moment early in a first start's restore (0,3 to 1 s in): the
 // next start ends with the database the chain makes, whatever the kill left (no file, an empty one, a
 // creation cut short or a complete one).
