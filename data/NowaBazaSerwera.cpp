@@ -356,6 +356,18 @@ public:
 
     bool trzymana() const { return m_db != 0; }
 
+    // Let go for a while: the lock's database stays for the next look (this workstation's or another's),
+    // so a wait does not drop and make it again at each round.
+    void odlacz()
+    {
+        if (!m_db)
+            return;
+        ISC_STATUS_ARRAY status;
+        isc_detach_database(status, &m_db);
+        m_db = 0;
+    }
+
+    // The creation has ended: the lock's database goes (unless another workstation is attached to it).
     void zwolnij()
     {
         if (!m_db)
@@ -552,6 +564,13 @@ TworzenieBazySerwera UtworzBazeSerweraZKopii(const QString& baza, const QString&
         czas.restart();
         return odpowiedz == k7::MessageButton::Retry ? Czekanie::Ponow : Czekanie::Zakoncz;
     };
+    // This start gives up while the creation is not finished: the lock it let go for the wait is dropped
+    // when no one else holds it.
+    const auto porzuc = [&] {
+        if (blokada.trzymana() || blokada.zajmij(*usluga, false))
+            blokada.zwolnij();
+        return TworzenieBazySerwera::Przerwane;
+    };
     try {
         for (;;) {
             Naglowek n = czytajNaglowek(*usluga, sciezka);
@@ -611,10 +630,10 @@ TworzenieBazySerwera UtworzBazeSerweraZKopii(const QString& baza, const QString&
             }
             if (n.pelna) {
                 // No restore leaves a database so, and none is running: nothing to wait for but a person.
-                blokada.zwolnij();
+                blokada.odlacz();
                 if (czekaj(TekstOczekiwaniaNaOtwarcie(), TekstZamknietejBazy(baza, czasBlokady),
                            k7::MessageButton::Abort) == Czekanie::Zakoncz)
-                    return TworzenieBazySerwera::Przerwane;
+                    return porzuc();
                 continue;
             }
             if (n.jest && przywrocona) {
@@ -644,10 +663,10 @@ TworzenieBazySerwera UtworzBazeSerweraZKopii(const QString& baza, const QString&
                     return TworzenieBazySerwera::Istnieje;
                 }
                 // Held by an attachment of someone else's: looked at again.
-                blokada.zwolnij();
+                blokada.odlacz();
                 if (czekaj(TekstOczekiwaniaNaUtworzenie(), TekstTworzeniaInnego(czasBlokady),
                            k7::MessageButton::Retry) == Czekanie::Zakoncz)
-                    return TworzenieBazySerwera::Przerwane;
+                    return porzuc();
                 continue;
             }
             Blad b;

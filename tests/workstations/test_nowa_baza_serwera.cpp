@@ -517,8 +517,12 @@ TEST_F(NowaBazaSerwera, AFullShutdownWithTheMarkIsToldAfterTheLockTimeout)
     ustawCzasBlokady(folder, CzasBlokady);
     OdpowiedziPoZdarzeniu boxy;
     boxy.answer(MessageButton::Abort);
+    // The wait keeps the creation's lock in place rather than dropping and making it again each round.
+    bool blokadaPrzyOknie = false;
+    boxy.przed = [&] { blokadaPrzyOknie = QFile::exists(serwer->sciezka(plik + ".tworzenie")); };
     const Start s = start(folder, plik, &boxy);
     EXPECT_FALSE(s.wynik);
+    EXPECT_TRUE(blokadaPrzyOknie);
     EXPECT_EQ(s.okienka, QStringList{TekstZamknietejBazy(baza(plik), CzasBlokady)});
     EXPECT_GE(s.ms, CzasBlokady * 1000 - 100);
     EXPECT_LT(s.ms, CzasBlokady * 1000 + 3000);
