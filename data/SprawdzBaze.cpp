@@ -55,16 +55,35 @@ bool polacz(const QString& baza, const QString& uzytkownik, const QString& haslo
     }
 }
 
-// Whether the server's service manager takes this login: the server runs, and the login is valid.
-bool serwerOdpowiada(const QString& baza, const QString& uzytkownik, const QString& haslo)
+enum class OdpowiedzSerwera {
+    Dziala, // the service manager takes this login
+    Odmowa, // the server runs and refuses the user name or password
+    Milczy  // no server answers
+};
+
+// What the server's service manager says to this login. A refused login is an answer: the server runs.
+OdpowiedzSerwera odpowiedzSerwera(const QString& baza, const QString& uzytkownik, const QString& haslo)
 {
     const QString serwer = SerwerISciezka(baza).first;
-    try {
-        Usluga usluga(serwer.isEmpty() ? QStringLiteral("localhost") : serwer, uzytkownik, haslo);
-        return true;
-    } catch (const k7::Exception&) {
-        return false;
+    std::vector<char> spb{isc_spb_version, isc_spb_current_version};
+    Usluga::dopisz(spb, isc_spb_user_name,
+                   (uzytkownik.isEmpty() ? QStringLiteral("SYSDBA") : uzytkownik).toUtf8(), 1);
+    if (!haslo.isEmpty())
+        Usluga::dopisz(spb, isc_spb_password, haslo.toUtf8(), 1);
+    const QByteArray nazwa =
+        ((serwer.isEmpty() ? QStringLiteral("localhost") : serwer) + QStringLiteral(":service_mgr")).toUtf8();
+    ISC_STATUS_ARRAY status;
+    isc_svc_handle usluga = 0;
+    if (!isc_service_attach(status, 0, nazwa.constData(), &usluga, short(spb.size()), spb.data())) {
+        isc_service_detach(status, &usluga);
+        return OdpowiedzSerwera::Dziala;
     }
+    for (int i = 0; status[i] != isc_arg_end && i < ISC_STATUS_LENGTH - 1;) {
+        if (status[i] == isc_arg_gds && status[i + 1] == isc_login)
+            return OdpowiedzSerwera::Odmowa;
+        i += status[i] == isc_arg_cstring ? 3 : 2;
+    }
+    return OdpowiedzSerwera::Milczy;
 }
 
 void pokaz(const QStringList& linie)
@@ -125,15 +144,25 @@ bool SprawdzBaze()
     }
 
     const QString tekst = u.tekstBazy();
-    QString silnik;
-    if (polacz(tekst, uzytkownik, haslo, nullptr, &silnik))
+    QString blad, silnik;
+    if (polacz(tekst, uzytkownik, haslo, &blad, &silnik))
         return true;
-    // A server that answers is there: the database itself is what fails, and the engine says why.
-    if (serwerOdpowiada(tekst, uzytkownik, haslo)) {
+    // A server that answers is there: the database or the login is what fails. The cause is told in Polish;
+    // the engine's words follow for whoever looks after the server, and go to the log.
+    const OdpowiedzSerwera odpowiedz = odpowiedzSerwera(tekst, uzytkownik, haslo);
+    if (odpowiedz != OdpowiedzSerwera::Milczy) {
+        ZapiszLog(QStringLiteral("SprawdzBaze()"), silnik, false);
+        const QString przyczyna =
+            odpowiedz == OdpowiedzSerwera::Odmowa
+                ? QStringLiteral(
+                      "Serwer bazy danych odrzucił nazwę użytkownika %1 lub jej hasło. Sprawdź je w "
+                      "ustawieniach połączenia.")
+                      .arg(uzytkownik.isEmpty() ? QStringLiteral("SYSDBA") : uzytkownik)
+                : blad;
         pokaz({QStringLiteral("Program nie może zostać uruchomiony!"),
                QStringLiteral("Serwer bazy danych działa, ale baza danych %1 nie może zostać otwarta:")
                    .arg(tekst),
-               silnik, koniec});
+               przyczyna, QStringLiteral("Serwer bazy danych podaje:"), silnik, koniec});
         return false;
     }
     if (!UruchomSerwisFirebird()) {

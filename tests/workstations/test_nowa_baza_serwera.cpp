@@ -18,6 +18,7 @@
 #include "data/SprawdzBaze.h"
 #include "data/WersjaBazy.h"
 #include "platform/settings/IniFile.h"
+#include "platform/system/Exception.h"
 #include "support/KatalogBazy.h"
 #include "support/ScriptedMessages.h"
 
@@ -500,6 +501,9 @@ TEST_F(NowaBazaSerwera, AnEmptyFileIsMadeAgainAndAForeignOneIsLeftAndNamed)
             ASSERT_EQ(sprawdzenie.messages().size(), 1);
             EXPECT_TRUE(sprawdzenie.messages()[0].text.contains("not a valid database"))
                 << sprawdzenie.messages()[0].text.toStdString();
+            EXPECT_TRUE(sprawdzenie.messages()[0].text.contains(
+                OpisBledu(k7::EDatabaseError(QStringLiteral("not a valid database")))))
+                << "the cause in Polish first";
             EXPECT_FALSE(sprawdzenie.messages()[0].text.contains("Server Manager"));
         }
     }
@@ -548,6 +552,29 @@ TEST_F(NowaBazaSerwera, AFolderTheServerCannotCreateInIsToldWithTheCause)
     EXPECT_TRUE(s.okienka[0].contains("No such file or directory")) << "the engine's reason";
     EXPECT_FALSE(s.uwagi.contains(TekstOczekiwaniaNaUtworzenie()));
     EXPECT_EQ(s.przywrocenia, 0);
+}
+
+// The start-up check against a server that runs but refuses the login says so, not that a service is missing.
+TEST_F(NowaBazaSerwera, TheStartUpCheckTellsARefusedLogin)
+{
+    FolderStanowiska folder(*serwer, QStringLiteral("lancuch.fdb"));
+    k7::IniFile(folder.plik(QStringLiteral("Kalvento7.ini")))
+        .writeString(QStringLiteral("Connection"), QStringLiteral("Password"),
+                     QStringLiteral("nie-to-haslo"));
+    const QString katalogProgramu = KatalogProgramu();
+    UstawKatalogProgramu(folder.sciezka());
+    k7::ScriptedMessageService sprawdzenie;
+    k7::MessageService* poprzedni = k7::MessageService::install(&sprawdzenie);
+    const auto przywroc = qScopeGuard([&] {
+        k7::MessageService::install(poprzedni);
+        UstawKatalogProgramu(katalogProgramu);
+    });
+    EXPECT_FALSE(SprawdzBaze());
+    ASSERT_EQ(sprawdzenie.messages().size(), 1);
+    const QString tekst = sprawdzenie.messages()[0].text;
+    EXPECT_TRUE(tekst.contains("Serwer bazy danych odrzucił nazwę użytkownika SYSDBA"))
+        << tekst.toStdString();
+    EXPECT_FALSE(tekst.contains("Server Manager")) << tekst.toStdString();
 }
 
 // The workstation or the server killed at a moment early in a first start's restore (0,3 to 1 s in): the
