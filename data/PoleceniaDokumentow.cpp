@@ -220,12 +220,14 @@ void UsunWplateKP(k7::db::Connection& db, const NazwanyDokument& kp)
                 QStringLiteral("usunięcie dowodu wpłaty KP %1").arg(kp.numer));
             if (!w)
                 return;
+            // A receipt of another invoice under the number now (stored after this one was read): its invoice
+            // is not locked, and taking that lock after the receipt's row would go against the one order.
+            if (const QString zaplacona = (*w)[0].toString().trimmed(); zaplacona != faktura)
+                throw OdmowaZapisu(
+                    QStringLiteral("Dowód wpłaty KP %1 jest teraz wpłatą do faktury %2.\nNie usunięto go; "
+                                   "odśwież listę i sprawdź, który dowód chcesz usunąć.")
+                        .arg(kp.numer, zaplacona));
             usunieta = Tozsamosc((*w)[1]);
-            // Moved to another invoice between the read and the deletion: that chain follows too.
-            if (const QString zaplacona = (*w)[0].toString().trimmed(); zaplacona != faktura) {
-                Zablokuj(db, {.naglowki = {{Rodzina::Faktura, zaplacona}}});
-                OdnowLancuch(db, zaplacona, ZmianaLancucha::Wplata);
-            }
             if (!faktura.isEmpty())
                 OdnowLancuch(db, faktura, ZmianaLancucha::Wplata);
         },

@@ -98,8 +98,9 @@ void UsunNote(k7::db::Connection& db, const QString& tabela, const QString& kolu
               const QString& co);
 
 // Deletes the receipt `kp` (KP.ID with the identity its list read) and renews the chain of the invoice it
-// paid, in one transaction. A receipt whose number another receipt holds now is refused (OdmowaZapisu
-// naming it), nothing deleted; one already gone leaves nothing to do.
+// paid, in one transaction. A receipt whose number another receipt holds now, or that pays another invoice
+// than the one read first, is refused (OdmowaZapisu naming it), nothing deleted; one already gone leaves
+// nothing to do.
 void UsunWplateKP(k7::db::Connection& db, const NazwanyDokument& kp);
 
 // Lines of the goods issue that another desk marked issued after this one read them: refused, nothing marked.

@@ -75,11 +75,22 @@ QString PytanieONadpisanie(const std::optional<ZapisanyDokument>& d)
     return tekst;
 }
 
+namespace {
+
+// The first sentence every refusal over a reused number states; `dalej` is what was not done and the way on.
+QString TekstNumeruInnegoDokumentu(const QString& numer, bool naTymStanowisku, const QString& dalej)
+{
+    return QStringLiteral("Dokument nr %1 został usunięty%2, a jego numer ma teraz inny dokument.\n%3")
+        .arg(numer.trimmed(), naTymStanowisku ? QString() : QStringLiteral(" na innym stanowisku"), dalej);
+}
+
+} // namespace
+
 QString TekstInnejTozsamosci(const QString& numer, const QString& co, bool naTymStanowisku)
 {
-    return QStringLiteral("Dokument nr %1 został usunięty%2, a jego numer ma teraz inny dokument.\nNie "
-                          "zapisano: %3. Zacznij od nowa od właściwego dokumentu.")
-        .arg(numer.trimmed(), naTymStanowisku ? QString() : QStringLiteral(" na innym stanowisku"), co);
+    return TekstNumeruInnegoDokumentu(
+        numer, naTymStanowisku,
+        QStringLiteral("Nie zapisano: %1. Zacznij od nowa od właściwego dokumentu.").arg(co));
 }
 
 QString TekstInnejTozsamosci(const k7::db::Connection& db, const QString& numer, std::optional<qint64> tozsamosc,
@@ -121,16 +132,16 @@ void SprawdzTozsamosc(k7::db::Connection& db, Rodzina rodzina, const QString& nu
 QString OdmowaWydrukuFaktury(k7::db::Connection& db, const QString& numer, std::optional<qint64> tozsamosc,
                              const QString& co)
 {
-    const std::optional<QVariantList> w = WierszZapytania(
-        db, QStringLiteral("SELECT ID_DOKUMENTU FROM FAKTURY WHERE NR_FAKTURY = ?"), {numer}, 1);
-    const QString gdzie = UsunietyTutaj(db, tozsamosc) ? QString() : QStringLiteral(" na innym stanowisku");
-    if (!w)
+    const std::optional<qint64> teraz = TozsamoscDokumentu(db, Rodzina::Faktura, numer);
+    const bool tutaj = UsunietyTutaj(db, tozsamosc);
+    if (!teraz)
         return QStringLiteral(
                    "Faktura %1 już nie istnieje: została w międzyczasie usunięta%2.\nNie wydrukowano: %3.")
-            .arg(numer.trimmed(), gdzie, co);
-    if (tozsamosc && Tozsamosc((*w)[0]) != tozsamosc)
-        return QStringLiteral("Dokument nr %1 został usunięty%2, a jego numer ma teraz inny dokument.\nNie "
-                              "wydrukowano: %3. Zamknij okno i otwórz je ponownie dla właściwego dokumentu.")
-            .arg(numer.trimmed(), gdzie, co);
+            .arg(numer.trimmed(), tutaj ? QString() : QStringLiteral(" na innym stanowisku"), co);
+    if (tozsamosc && teraz != tozsamosc)
+        return TekstNumeruInnegoDokumentu(
+            numer, tutaj,
+            QStringLiteral("Nie wydrukowano: %1. Zamknij okno i otwórz je ponownie dla właściwego dokumentu.")
+                .arg(co));
     return QString();
 }

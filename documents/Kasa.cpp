@@ -176,6 +176,7 @@ void TDlg_Kasa::Buduj()
     k7::onClick(Button2, this, [this] { btnZamknijClick(); });
     k7::onChange(ED_Wplata, this, [this] { ED_WplataChange(); });
     ED_Wplata->installEventFilter(this);
+    ED_Numer->installEventFilter(this);
     Edit2->installEventFilter(this);
 }
 
@@ -184,6 +185,8 @@ bool TDlg_Kasa::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusOut) {
         if (watched == ED_Wplata)
             ED_WplataExit();
+        else if (watched == ED_Numer)
+            ED_NumerExit();
         else if (watched == Edit2)
             Edit2Exit();
     }
@@ -257,6 +260,7 @@ void TDlg_Kasa::PrzygotujKP()
         // What was filled stays; the rest stays empty.
     }
     m_zapisany = false;
+    m_numerDoZaplaty.reset();
     m_praca.zapamietaj();
 }
 
@@ -265,10 +269,11 @@ void TDlg_Kasa::ED_WplataChange()
     QString tekst = ED_Wplata->text();
     if (tekst.isEmpty())
         tekst = QStringLiteral("0");
-    k7::Currency doZaplaty, wplata;
-    if (!czytajKwote(ED_Wartosc->text(), doZaplaty) || !czytajKwote(tekst, wplata))
+    k7::Currency wplata;
+    const std::optional<k7::Currency> doZaplaty = DoZaplaty();
+    if (!doZaplaty || !czytajKwote(tekst, wplata))
         return;
-    const SkutekWplaty s = PoliczWplate(doZaplaty, wplata);
+    const SkutekWplaty s = PoliczWplate(*doZaplaty, wplata);
     ED_Pozostalo->setText(krotko(s.pozostalo));
     ED_Reszta->setText(krotko(s.reszta));
 }
@@ -278,16 +283,17 @@ void TDlg_Kasa::ED_WplataExit()
     const QString tekst = ED_Wplata->text();
     if (tekst.isEmpty())
         return;
-    k7::Currency doZaplaty, wplata;
+    k7::Currency wplata;
     if (!czytajKwote(tekst, wplata)) {
         k7::refuseNumber(PoleWplaty, tekst);
         return;
     }
-    if (!czytajKwote(ED_Wartosc->text(), doZaplaty)) {
+    const std::optional<k7::Currency> doZaplaty = DoZaplaty();
+    if (!doZaplaty) {
         k7::showMessage(QStringLiteral("Błędnie wpisana kwota"));
         return;
     }
-    const SkutekWplaty s = PoliczWplate(doZaplaty, wplata);
+    const SkutekWplaty s = PoliczWplate(*doZaplaty, wplata);
     ED_Pozostalo->setText(krotko(s.pozostalo));
     ED_Reszta->setText(dwaMiejsca(s.reszta.toDouble()));
     const QString nowy = dwaMiejsca(wplata.toDouble());
@@ -296,6 +302,12 @@ void TDlg_Kasa::ED_WplataExit()
         ED_Wplata->setText(nowy);
         ED_WplataChange();
     }
+}
+
+void TDlg_Kasa::ED_NumerExit()
+{
+    if (!ED_Wplata->text().isEmpty())
+        ED_WplataChange();
 }
 
 void TDlg_Kasa::Edit2Exit()
@@ -319,25 +331,37 @@ std::optional<QString> TDlg_Kasa::ZapisanaPodNumerem(std::optional<qint64>* tozs
     return FakturaWplatyKP(*m_okno.Engine->DB, numer, tozsamosc);
 }
 
+std::optional<k7::Currency> TDlg_Kasa::DoZaplaty() const
+{
+    const QString numer = ED_Numer->text();
+    if (m_numerDoZaplaty != numer) {
+        m_bezWplaty.reset();
+        // A stored receipt replaced is measured against what the invoice asks without it: what is due now
+        // already counts it (and what it held over the invoice, to be given back, does not).
+        if (const std::optional<QString> czyja = ZapisanaPodNumerem();
+            czyja && *czyja == edtNumer->text().trimmed())
+            m_bezWplaty = NaleznoscBezWplatyKP(*m_okno.Engine->DB, edtNumer->text().trimmed(), numer);
+        m_numerDoZaplaty = numer;
+    }
+    if (m_bezWplaty)
+        return k7::Currency::fromDouble(*m_bezWplaty);
+    k7::Currency doZaplaty;
+    if (!czytajKwote(ED_Wartosc->text(), doZaplaty))
+        return std::nullopt;
+    return doZaplaty;
+}
+
 k7::Currency TDlg_Kasa::Przyjeto() const
 {
-    k7::Currency doZaplaty, wplata;
+    k7::Currency wplata;
     const QString tekst = ED_Wplata->text().isEmpty() ? QStringLiteral("0") : ED_Wplata->text();
     if (!czytajKwote(tekst, wplata))
         return {};
-    // A stored receipt replaced is measured against what the invoice asks without it: what is due now
-    // already counts it (and what it held over the invoice, to be given back, does not).
-    if (ZapisanaPodNumerem()) {
-        const std::optional<double> nalezne =
-            NaleznoscBezWplatyKP(*m_okno.Engine->DB, edtNumer->text().trimmed(), ED_Numer->text());
-        if (!nalezne)
-            return wplata;
-        return wplata - PoliczWplate(k7::Currency::fromDouble(*nalezne), wplata).reszta;
-    }
     // Without a readable amount due the whole amount counts, as the change then shows nothing.
-    if (!czytajKwote(ED_Wartosc->text(), doZaplaty))
+    const std::optional<k7::Currency> doZaplaty = DoZaplaty();
+    if (!doZaplaty)
         return wplata;
-    return wplata - PoliczWplate(doZaplaty, wplata).reszta;
+    return wplata - PoliczWplate(*doZaplaty, wplata).reszta;
 }
 
 void TDlg_Kasa::btnZapiszClick()
@@ -396,6 +420,8 @@ void TDlg_Kasa::Zapisz()
     // A receipt states what the till keeps for the invoice: the change handed back to the client
     // ("Reszta dla klienta") is not money received, and never told again as money to return.
     {
+        // Measured against the invoice as stored now, not as it was when the number was typed.
+        m_numerDoZaplaty.reset();
         w.kwota = Przyjeto().toDouble();
         if (w.kwota < 0.005 && kwota >= 0.005) {
             k7::messageBox(

@@ -61,6 +61,9 @@ public:
     void btnZamknijClick();
     void ED_WplataChange();
     void ED_WplataExit();
+    // A number typed over the proposal may be this invoice's stored receipt: the change and what remains
+    // are worked out again against what the invoice then asks.
+    void ED_NumerExit();
     void Edit2Exit();
 
     // Esc, "Anuluj" and the close button: typed work is not dropped without the question.
@@ -79,8 +82,12 @@ private:
     // The invoice of the stored receipt the typed number names (its identity into `tozsamosc`); none when
     // none does, or when the number is the dialog's own proposal (taken meanwhile, it moves on).
     std::optional<QString> ZapisanaPodNumerem(std::optional<qint64>* tozsamosc = nullptr) const;
-    // What the till keeps for the invoice of the amount typed: the amount less the change handed back; a
-    // stored receipt saved again keeps the amount as typed.
+    // What the amount typed is measured against: what is due now, or, when the number typed is this
+    // invoice's stored receipt (saved again), what the invoice asks without it. None when neither is
+    // readable. Read from the database once for each number typed, not for each key of the amount.
+    std::optional<k7::Currency> DoZaplaty() const;
+    // What the till keeps for the invoice of the amount typed: the amount less the change handed back
+    // against DoZaplaty; the whole amount when that is unreadable.
     k7::Currency Przyjeto() const;
     TForm_MainFaktury& m_okno;
     TQR_KP& m_wydruk;
@@ -91,6 +98,10 @@ private:
     QString m_wzor;
     QDate m_dataNumeru;
     WskazanaFaktura m_faktura; // the invoice as read when the dialog was prepared
+    // The number DoZaplaty last read for, and what the invoice asks without that stored receipt (none: the
+    // number is no receipt of this invoice).
+    mutable std::optional<QString> m_numerDoZaplaty;
+    mutable std::optional<double> m_bezWplaty;
     bool m_zapisany = false; // the receipt was stored: a further "Zapisz" stores nothing
     double m_kwotaZapisana = 0; // what it stored, which its sheet states
     PracaNiezapisana m_praca{*this};

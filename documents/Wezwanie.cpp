@@ -267,11 +267,21 @@ void TDlg_Wezwanie::FormShow()
     DBText1->setText(e.Q_Kontrahenci->isActive() ? nazwa(*e.Q_Kontrahenci) : QString());
     DBText2->setText(e.Q_Sprzedawcy->isActive() ? nazwa(*e.Q_Sprzedawcy) : QString());
     m_odczyt.reset();
+    m_odmowa.clear();
     if (qf.isActive()) {
-        DBText3->setText(pole(qf, "NR_FAKTURY"));
+        const QString numer = pole(qf, "NR_FAKTURY");
+        DBText3->setText(numer);
         // One reading of the invoice: what the dialog shows, the interest it works out and what the page
-        // prints are of one document.
-        m_odczyt = CzytajFaktureWezwania(*e.DB, pole(qf, "NR_FAKTURY"));
+        // prints are of one document, the one the list stands on and no other stored under its number since.
+        m_odczyt = CzytajFaktureWezwania(*e.DB, numer);
+        if (const std::optional<qint64> wiersz = TozsamoscWiersza(qf);
+            m_odczyt && wiersz && m_odczyt->tozsamosc != wiersz) {
+            m_odczyt.reset();
+            m_odmowa = OdmowaOdczytu(numer, wiersz);
+            if (!trybListy())
+                k7::messageBox(QStringLiteral("Uwaga"), m_odmowa, k7::MessageIcon::Warning,
+                               k7::MessageButton::Ok);
+        }
         PokazKwoty();
         DataOd->setDate(qf.fieldByName(QStringLiteral("DATA_PL"))->asDate().addDays(1));
     }
@@ -314,7 +324,8 @@ void TDlg_Wezwanie::PrzeliczOdsetki()
         else
             ED_Kwota->setText(ED_Odsetki->text().isEmpty() ? QStringLiteral("0") : QString());
     }
-    m_raport->KwotaOdsetek.setCaption(ED_Kwota->text() + QLatin1Char(' ') + pole(qf, "WALUTA"));
+    m_raport->KwotaOdsetek.setCaption(ED_Kwota->text() + QLatin1Char(' ') +
+                                      (m_odczyt ? m_odczyt->waluta : QString()));
 }
 
 Naleznosc TDlg_Wezwanie::naleznosc()
@@ -339,13 +350,7 @@ std::optional<FakturaWezwania> TDlg_Wezwanie::CzytajPonownie()
         k7::messageBox(QStringLiteral("Uwaga"), t, k7::MessageIcon::Warning, k7::MessageButton::Ok);
     };
     if (!teraz || teraz->tozsamosc != m_odczyt->tozsamosc) {
-        const QString t =
-            OdmowaWydrukuFaktury(*e.DB, numer, m_odczyt->tozsamosc, QStringLiteral("wezwanie do zapłaty"));
-        odmowa(!t.isEmpty()
-                   ? t
-                   : QStringLiteral("Faktura %1 zmienia się właśnie na innym stanowisku.\nWezwanie nie "
-                                    "zostało wydrukowane; spróbuj ponownie za chwilę.")
-                         .arg(numer));
+        odmowa(OdmowaOdczytu(numer, m_odczyt->tozsamosc));
         return std::nullopt;
     }
     const auto rozne = [](double a, double b) { return std::abs(a - b) >= 0.005; };
@@ -369,6 +374,17 @@ std::optional<FakturaWezwania> TDlg_Wezwanie::CzytajPonownie()
         return std::nullopt;
     }
     return teraz;
+}
+
+QString TDlg_Wezwanie::OdmowaOdczytu(const QString& numer, std::optional<qint64> tozsamosc)
+{
+    const QString t =
+        OdmowaWydrukuFaktury(*m_okno.Engine->DB, numer, tozsamosc, QStringLiteral("wezwanie do zapłaty"));
+    if (!t.isEmpty())
+        return t;
+    return QStringLiteral("Faktura %1 zmienia się właśnie na innym stanowisku.\nWezwanie nie zostało "
+                          "wydrukowane; spróbuj ponownie za chwilę.")
+        .arg(numer);
 }
 
 void TDlg_Wezwanie::ED_OdsetkiChange()
@@ -402,6 +418,10 @@ void TDlg_Wezwanie::Wyjscie(int tryb)
     }
     // The one-invoice form prints the invoice read again now, still the one the dialog shows.
     std::optional<FakturaWezwania> jedna;
+    if (!trybListy() && !m_odmowa.isEmpty()) {
+        k7::messageBox(QStringLiteral("Uwaga"), m_odmowa, k7::MessageIcon::Warning, k7::MessageButton::Ok);
+        return;
+    }
     if (!trybListy() && m_odczyt) {
         jedna = CzytajPonownie();
         if (!jedna)

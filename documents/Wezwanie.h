@@ -91,9 +91,14 @@ private:
     // shown, with the figures it shows. Otherwise none, and a box says why nothing goes out; figures changed
     // meanwhile are shown, with their interest, for the user to check.
     std::optional<FakturaWezwania> CzytajPonownie();
+    // Why no demand goes out for the invoice of `numer` read as `tozsamosc`: gone, or its number another
+    // document's, or (neither, read in between) being changed on another desk.
+    QString OdmowaOdczytu(const QString& numer, std::optional<qint64> tozsamosc);
 
     TForm_MainFaktury& m_okno;
     std::unique_ptr<TQR_Wezwanie> m_raport;
     std::optional<FakturaWezwania> m_odczyt; // the invoice as the dialog read it when it was shown
+    // Set when the list's invoice and the one its number holds now are two documents: nothing goes out.
+    QString m_odmowa;
     PracaNiezapisana m_praca{*this};
 };

@@ -314,16 +314,16 @@ QList<LiniaWydania> TForm_Wydanie::DoDruku() const
     return linie;
 }
 
-bool TForm_Wydanie::Oznacz(QMap<int, QVariant>& oznaczone)
+TForm_Wydanie::Oznaczenie TForm_Wydanie::Oznacz(QMap<int, QVariant>& oznaczone)
 {
     TForm_Engine_FireBird& e = *m_okno.Engine;
     oznaczone.clear();
     const QList<LiniaWydania> linie = DoDruku();
     if (linie.isEmpty())
-        return true;
+        return Oznaczenie::Oznaczono;
     try {
         oznaczone = OznaczWydane(*e.DB, m_faktura, linie);
-        return true;
+        return Oznaczenie::Oznaczono;
     } catch (const WydaneGdzieIndziej& odmowa) {
         // Those lines are unticked here; the rest stay ticked for another print.
         for (int lp : odmowa.linie)
@@ -332,6 +332,7 @@ bool TForm_Wydanie::Oznacz(QMap<int, QVariant>& oznaczone)
         Pokaz();
         k7::messageBox(QStringLiteral("Uwaga"), odmowa.tekst, k7::MessageIcon::Warning,
                        k7::MessageButton::Ok);
+        return Oznaczenie::Odmowa;
     } catch (const ZmienioneLinieWydania& odmowa) {
         // The lines as stored now; the ticks of lines that stand as they were read stay, the changed ones are
         // the user's to tick again.
@@ -351,11 +352,12 @@ bool TForm_Wydanie::Oznacz(QMap<int, QVariant>& oznaczone)
         }
         k7::messageBox(QStringLiteral("Uwaga"), odmowa.tekst, k7::MessageIcon::Warning,
                        k7::MessageButton::Ok);
+        return Oznaczenie::Odmowa;
     } catch (const std::exception& x) {
         // The ticks stay in the dialog for the next try.
         ObslugaWyjatku(this, QStringLiteral("btnDrukujClick()"), x, true);
     }
-    return false;
+    return Oznaczenie::Blad;
 }
 
 bool TForm_Wydanie::Cofnij(const QMap<int, QVariant>& oznaczone, QString& tekst)
@@ -401,10 +403,12 @@ void TForm_Wydanie::btnPodgladClick()
                         k7::MessageIcon::Warning, k7::MessageButton::Ok);
                     return false;
                 }
-                if (Oznacz(oznaczone))
-                    return true;
-                nieaktualny = true;
-                return false;
+                // A failure (a lock waited for too long) read nothing again: the pages still hold and the
+                // next output may try once more.
+                const Oznaczenie o = Oznacz(oznaczone);
+                if (o == Oznaczenie::Odmowa)
+                    nieaktualny = true;
+                return o == Oznaczenie::Oznaczono;
             },
             [&](bool wyszlo) {
                 if (wyszlo) {
@@ -451,7 +455,7 @@ void TForm_Wydanie::btnDrukujClick()
     // one whose mark is stored prints it and the other is told, printing nothing; and a line another save
     // changed meanwhile is neither printed nor marked.
     QMap<int, QVariant> oznaczone;
-    if (!Oznacz(oznaczone))
+    if (Oznacz(oznaczone) != Oznaczenie::Oznaczono)
         return;
 
     // A print that fails before its first copy gives the lines back what they held; a failed second copy

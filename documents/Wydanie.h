@@ -73,9 +73,11 @@ private:
     QString Numer() const;
     // The lines ticked in the work database, as they print.
     QList<LiniaWydania> DoDruku() const;
-    // Marks the lines ticked issued before they go out (OznaczWydane); false, told in a box, when refused:
-    // lines another desk issued are unticked, lines a save changed are read again.
-    bool Oznacz(QMap<int, QVariant>& oznaczone);
+    // Marks the lines ticked issued before they go out (OznaczWydane). Refused (told in a box): lines another
+    // desk issued are unticked, lines a save changed are read again. Failed (told in a box): the lines and
+    // ticks stay as they were, for another try.
+    enum class Oznaczenie { Oznaczono, Odmowa, Blad };
+    Oznaczenie Oznacz(QMap<int, QVariant>& oznaczone);
     // Gives the lines marked back when their list did not go out; a refusal's reason is added to `tekst`.
     // False when a failure was reported already.
     bool Cofnij(const QMap<int, QVariant>& oznaczone, QString& tekst);

@@ -199,10 +199,14 @@ void PreviewWindow::updateControls()
 
 void PreviewWindow::printReport()
 {
-    if (!m_report.previewOutputBegins())
-        return;
+    // The hook runs the program's own checks (marks, reads): what it throws is told here, as the print's
+    // own failure is, never left to leave the slot.
+    bool begun = false;
     bool written = false;
     try {
+        begun = m_report.previewOutputBegins();
+        if (!begun)
+            return;
         written = m_report.print();
         m_page = std::min(m_page, std::max(1, pageCount()));
         showPage();
@@ -211,7 +215,14 @@ void PreviewWindow::printReport()
     } catch (...) {
         showException(EPrintError(QStringLiteral("Wydruk nie powiódł się.")));
     }
-    m_report.previewOutputEnded(written);
+    if (!begun)
+        return;
+    // The end hook gives back what the begin hook took; it is told here the same way when it fails.
+    try {
+        m_report.previewOutputEnded(written);
+    } catch (const std::exception& e) {
+        showException(e);
+    }
 }
 
 void PreviewWindow::savePdf()

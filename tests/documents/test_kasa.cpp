@@ -437,6 +437,47 @@ TEST_F(Kasa, SavingANumberAgainAsksAndRaisesTheCounterOnce)
     EXPECT_EQ(licznik(), 3);
 }
 
+// The 1 000,00 invoice paid by its receipt, that receipt saved again under its number (typed before or after
+// the amount): the change and what remains are worked out against what the invoice asks without it, as the
+// amount stored is.
+TEST_F(Kasa, AReceiptSavedAgainShowsTheChangeOfTheAmountItStores)
+{
+    auto d = otworz();
+    wplac(*d, QStringLiteral("1000"));
+    d->btnZapisz->click();
+    ASSERT_EQ(zaplacona(), 0);
+    const struct
+    {
+        const char* wplata;
+        bool numerNajpierw;
+        const char* reszta;
+        const char* pozostalo;
+        double zapisana;
+    } przypadki[] = {
+        {"1000", true, "0", "0", 1000}, {"1200", false, "200", "0", 1000}, {"400", false, "0", "600", 400}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.wplata);
+        boxes->clear();
+        d = otworz();
+        if (p.numerNajpierw) {
+            d->ED_Numer->setText(numer(1));
+            wplac(*d, QString::fromLatin1(p.wplata));
+        } else {
+            wplac(*d, QString::fromLatin1(p.wplata));
+            d->ED_Numer->setText(numer(1));
+            d->ED_NumerExit();
+        }
+        EXPECT_EQ(d->ED_Reszta->text(), QString::fromLatin1(p.reszta));
+        EXPECT_EQ(d->ED_Pozostalo->text(), QString::fromLatin1(p.pozostalo));
+        boxes->answer(MessageButton::Yes);
+        d->btnZapisz->click();
+        ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join(" | ").toStdString();
+        EXPECT_DOUBLE_EQ(val("SELECT KWOTA FROM KP WHERE ID = :ID", {{"ID", numer(1)}}).toDouble(),
+                         p.zapisana);
+        EXPECT_EQ(val("SELECT COUNT(*) FROM KP").toInt(), 1);
+    }
+}
+
 // A counter lowered by hand below the stored receipts: the dialog proposes the first number no receipt
 // carries, and the counter goes past it. A stored number typed by hand: another invoice's receipt is
 // refused naming that invoice, with nothing asked or written; this invoice's is replaced after the question.

@@ -321,6 +321,35 @@ TEST_F(Wezwanie, AnInvoiceReissuedOrChangedSinceTheDialogReadItIsNotDemanded)
                   "ponownie dla właściwego dokumentu.");
 }
 
+// The invoice the register stands on is deleted and another issued under its number before the dialog shows:
+// the dialog does not adopt the new one; it says so at once and sends nothing out.
+TEST_F(Wezwanie, AnInvoiceReissuedBeforeTheDialogShowsIsNotTakenForIt)
+{
+    wybierz("1/06/2024");
+    Zakladka<TTabFaktury>(*okno).dbgrdFaktury0->clearSelectedRows();
+    PrzygotujWezwanie(*e());
+    usunNaInnymStanowisku(Rodzina::Faktura, QStringLiteral("1/06/2024"));
+    faktura("1/06/2024", "O'Brien", "2024-06-20", "2024-06-30", 615, "EUR");
+    auto d = std::make_unique<TDlg_Wezwanie>(*okno, okno);
+    otwarty = d.get();
+    d->show();
+    const std::string odmowa =
+        "Dokument nr 1/06/2024 został usunięty na innym stanowisku, a jego numer ma teraz "
+        "inny dokument.\nNie wydrukowano: wezwanie do zapłaty. Zamknij okno i otwórz je "
+        "ponownie dla właściwego dokumentu.";
+    ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(boxes->texts()[0].toStdString(), odmowa);
+    EXPECT_NE(d->DBText5->text(), QStringLiteral("615,00"));
+    boxes->clear();
+    d->btnDrukuj->click();
+    d->btnPodglad->click();
+    EXPECT_TRUE(drukarki.isEmpty());
+    EXPECT_EQ(podglady, 0);
+    ASSERT_EQ(boxes->texts().size(), 2) << boxes->texts().join(" | ").toStdString();
+    for (const QString& t : boxes->texts())
+        EXPECT_EQ(t.toStdString(), odmowa);
+}
+
 TEST_F(Wezwanie, ASettledOrCorrectedAwayInvoiceIsNotDemanded)
 {
     exec("UPDATE FAKTURY SET POZOSTALO = 0, WPLACONO = 1000 WHERE NR_FAKTURY = '1/06/2024'");

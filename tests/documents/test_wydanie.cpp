@@ -9,6 +9,7 @@
 #include "documents/WydanieDruk.h"
 #include "platform/report/PreviewWindow.h"
 #include "shell/TabAdministracja.h"
+#include "support/InneStanowisko.h"
 #include "support/Zakladki.h"
 
 #include <QComboBox>
@@ -355,6 +356,39 @@ TEST_F(Wydanie, APackingListThatLeavesThroughThePreviewMarksItsLines)
     EXPECT_TRUE(boxes->messages()[0].text.startsWith(
         QStringLiteral("Pozycja 3 faktury 1/06/2024 została już wydana na innym stanowisku.")));
     EXPECT_NE(d->result(), QDialog::Accepted);
+}
+
+// The mark fails on a lock another desk holds longer than the lock timeout: told as a failure, and nothing
+// was read again, so the preview's next print, once the desk is done, goes out and marks its lines.
+TEST_F(Wydanie, AMarkThatFailsOnALockLeavesThePreviewsPagesStanding)
+{
+    auto d = otworz();
+    odznacz(*d, 0);
+    okno->Engine->DB->setLockTimeout(1);
+    std::optional<k7test::InneStanowisko> inny;
+    inny.emplace(
+        db->database(),
+        k7test::InneStanowisko::Polecenia{
+            {QStringLiteral("UPDATE FAKTURY SET MIEJSCE_WYST = MIEJSCE_WYST WHERE NR_FAKTURY = '1/06/2024'"),
+             {}}},
+        2500);
+    QStringList przyBlokadzie;
+    k7::report::Report::setPreviewHook([&](k7::report::PreviewWindow& w) {
+        w.printButton()->click();
+        przyBlokadzie = boxes->texts();
+        EXPECT_EQ(wydane(), QString());
+        boxes->clear();
+        EXPECT_EQ(inny->zaczekaj(), "");
+        w.printButton()->click();
+    });
+    d->btnPodglad->click();
+    ASSERT_EQ(przyBlokadzie.size(), 1);
+    EXPECT_FALSE(przyBlokadzie[0].contains(QStringLiteral("odczytane ponownie")))
+        << przyBlokadzie[0].toStdString();
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(zadania.size(), 1);
+    EXPECT_EQ(wydane(), QStringLiteral("2,3"));
+    EXPECT_EQ(d->result(), QDialog::Accepted);
 }
 
 TEST_F(Wydanie, OnThePdfPrinterTheWrittenFileIsTheIssue)

@@ -14,6 +14,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportExport.h"
 #include "platform/report/ReportFonts.h"
+#include "platform/system/Exception.h"
 #include "platform/system/Printers.h"
 #include "support/RunProgram.h"
 
@@ -386,6 +387,35 @@ TEST(Output, PreviewShowsPagesNavigatesAndPrintsByGeneratingAgain)
               QStringLiteral("Strona 2/2"));
     Report::setPreviewHook(nullptr);
     Report::setJobHook(nullptr);
+}
+
+// The program's check before a print from the preview fails (a lock waited for too long): the failure is told
+// in the preview's box, nothing is printed and the check's end is not run for an output never begun.
+TEST(Output, ACheckBeforeThePreviewsPrintThatFailsIsToldAndPrintsNothing)
+{
+    auto rows = ReportDb::instance().rows(2);
+    Sample s(rows.get());
+    int ended = 0;
+    s.r.setPreviewOutput([]() -> bool { throw k7::Exception(QStringLiteral("Przekroczono czas blokady.")); },
+                         [&](bool) { ++ended; });
+    QList<PrintedJob> jobs;
+    Report::setJobHook([&](const PrintedJob& j) {
+        jobs << j;
+        return true;
+    });
+    k7test::ScriptedMessages boxes;
+    Report::setPreviewHook([&](PreviewWindow& w) {
+        w.printButton()->click();
+        QTest::keyClick(&w, Qt::Key_Escape);
+    });
+    s.r.preview();
+    Report::setPreviewHook(nullptr);
+    Report::setJobHook(nullptr);
+    EXPECT_TRUE(jobs.isEmpty());
+    EXPECT_EQ(ended, 0);
+    ASSERT_EQ(boxes->texts().size(), 1);
+    EXPECT_TRUE(boxes->texts()[0].contains(QStringLiteral("Przekroczono czas blokady.")))
+        << boxes->texts()[0].toStdString();
 }
 
 // A PDF's lines of text are written from glyphs looked up once per font, where that draws the same
