@@ -93,8 +93,8 @@ QString TekstInnejTozsamosci(const QString& numer, const QString& co, bool naTym
         QStringLiteral("Nie zapisano: %1. Zacznij od nowa od właściwego dokumentu.").arg(co));
 }
 
-QString TekstInnejTozsamosci(const k7::db::Connection& db, const QString& numer, std::optional<qint64> tozsamosc,
-                             const QString& co)
+QString TekstInnejTozsamosci(const k7::db::Connection& db, const QString& numer,
+                             std::optional<qint64> tozsamosc, const QString& co)
 {
     return TekstInnejTozsamosci(numer, co, UsunietyTutaj(db, tozsamosc));
 }
@@ -142,6 +142,35 @@ QString OdmowaWydrukuFaktury(k7::db::Connection& db, const QString& numer, std::
         return TekstNumeruInnegoDokumentu(
             numer, tutaj,
             QStringLiteral("Nie wydrukowano: %1. Zamknij okno i otwórz je ponownie dla właściwego dokumentu.")
+                .arg(co));
+    return QString();
+}
+
+QString OdmowaWydrukuWiersza(k7::db::Connection& db, const QString& tabela, const QString& numer,
+                             std::optional<qint64> tozsamosc, const QString& co)
+{
+    if (!tozsamosc)
+        return QString();
+    QString kolumna;
+    for (const auto& [t, k] : TabeleZTozsamoscia())
+        if (t == tabela)
+            kolumna = k;
+    if (kolumna.isEmpty())
+        return QString();
+    // Table and column come from the fixed list above, never from input.
+    const std::optional<QVariantList> w =
+        WierszZapytania(db, QStringLiteral("SELECT ID_DOKUMENTU FROM %1 WHERE %2 = ?").arg(tabela, kolumna),
+                        {numer.trimmed()}, 1);
+    const bool tutaj = UsunietyTutaj(db, tozsamosc);
+    if (!w)
+        return QStringLiteral("Dokument nr %1 już nie istnieje: został w międzyczasie usunięty%2.\nNie "
+                              "wydrukowano: %3. Lista została odczytana ponownie.")
+            .arg(numer.trimmed(), tutaj ? QString() : QStringLiteral(" na innym stanowisku"), co);
+    if (Tozsamosc((*w)[0]) != tozsamosc)
+        return TekstNumeruInnegoDokumentu(
+            numer, tutaj,
+            QStringLiteral(
+                "Nie wydrukowano: %1. Lista została odczytana ponownie: wybierz właściwy dokument.")
                 .arg(co));
     return QString();
 }

@@ -76,11 +76,11 @@ QString PytanieONadpisanie(const std::optional<ZapisanyDokument>& d);
 // text does not blame another desk.
 QString TekstInnejTozsamosci(const QString& numer, const QString& co, bool naTymStanowisku = false);
 // The same, told for the document of identity `tozsamosc` as db's workstation knows it.
-QString TekstInnejTozsamosci(const k7::db::Connection& db, const QString& numer, std::optional<qint64> tozsamosc,
-                             const QString& co);
+QString TekstInnejTozsamosci(const k7::db::Connection& db, const QString& numer,
+                             std::optional<qint64> tozsamosc, const QString& co);
 
-// Notes on db (for its whole life) that this workstation deleted the document of identity `tozsamosc`, so that
-// a refusal naming it later says so instead of naming another desk.
+// Notes on db (for its whole life) that this workstation deleted the document of identity `tozsamosc`, so
+// that a refusal naming it later says so instead of naming another desk.
 void ZapamietajUsuniecie(k7::db::Connection& db, std::optional<qint64> tozsamosc);
 bool UsunietyTutaj(const k7::db::Connection& db, std::optional<qint64> tozsamosc);
 
@@ -89,3 +89,7 @@ bool UsunietyTutaj(const k7::db::Connection& db, std::optional<qint64> tozsamosc
 // names the printout, e.g. "wezwanie do zapłaty".
 QString OdmowaWydrukuFaktury(k7::db::Connection& db, const QString& numer, std::optional<qint64> tozsamosc,
                              const QString& co);
+// The same for a printout asked from a list's row of `tabela` (one of TabeleZTozsamoscia) read as (numer,
+// tozsamosc): the row outlived its document. None compared when the row carries no identity.
+QString OdmowaWydrukuWiersza(k7::db::Connection& db, const QString& tabela, const QString& numer,
+                             std::optional<qint64> tozsamosc, const QString& co);

@@ -6,6 +6,8 @@
 #include "data/DB_Engine_FireBird.h"
 #include "data/Dokument.h"
 #include "data/RepozytoriumDokumentow.h"
+#include "data/TozsamoscDokumentu.h"
+#include "data/ZapytanieSql.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
@@ -59,6 +61,39 @@ void Uwaga(const QString& tekst)
     k7::messageBox(QStringLiteral("Uwaga"), tekst, k7::MessageIcon::Warning, k7::MessageButton::Ok);
 }
 
+// The document loaded for a row's printout is another than the row read (deleted and its number given again
+// after WierszAktualny looked): said, not printed.
+bool InnyNizWiersz(TTabFaktury& o, const Dokument& d, const DataSet& wiersz, const char* tabela)
+{
+    const std::optional<qint64> t = TozsamoscWiersza(wiersz);
+    if (!t || d.tozsamosc == t)
+        return false;
+    const QString numer = d.naglowek.numer.trimmed();
+    const QString odmowa = OdmowaWydrukuWiersza(*o.m_okno.Engine->DB, QString::fromLatin1(tabela), numer, t,
+                                                QStringLiteral("wydruk dokumentu %1").arg(numer));
+    Uwaga(odmowa.isEmpty()
+              ? QStringLiteral(
+                    "Dokument nr %1 zmienił się w międzyczasie na innym stanowisku.\nNie wydrukowano.")
+                    .arg(numer)
+              : odmowa);
+    return true;
+}
+
+// The shared invoices table stands on the invoice stored under `numer` now, by identity: a row it read
+// before that number went to another invoice is read again. False when none is stored.
+bool NaFakturze(TForm_Engine_FireBird& e, const QString& numer)
+{
+    if (!e.Faktury->isActive())
+        e.Faktury->open();
+    const std::optional<qint64> biezaca = TozsamoscDokumentu(*e.DB, Rodzina::Faktura, numer);
+    if (!biezaca)
+        return false;
+    if (e.Faktury->locate(QStringLiteral("NR_FAKTURY"), numer) && TozsamoscWiersza(*e.Faktury) == biezaca)
+        return true;
+    e.Faktury->refresh();
+    return e.Faktury->locate(QStringLiteral("NR_FAKTURY"), numer) && TozsamoscWiersza(*e.Faktury) == biezaca;
+}
+
 // A PDF request the sub-tab did not use is dropped after a print, however it ends.
 struct ZapomnijPdf
 {
@@ -81,17 +116,20 @@ void ZapisanyDokument(TTabFaktury& o, bool wydruk)
         DataSet* dane;
         const char* pole;
         Rodzina rodzina;
+        const char* tabela;
     };
     const int zakladka = o.pgcFaktury->currentIndex();
-    const Lista l = zakladka == 1   ? Lista{e.Proforma, "NR_F_PROFORMA", Rodzina::Proforma}
-                    : zakladka == 3 ? Lista{e.Faktury_zal, "NR_F_ZAL", Rodzina::Zaliczkowa}
-                                    : Lista{e.L_Faktury, "NR_FAKTURY", Rodzina::Faktura};
+    const Lista l = zakladka == 1 ? Lista{e.Proforma, "NR_F_PROFORMA", Rodzina::Proforma, "FAKTURY_PROFORMA"}
+                    : zakladka == 3 ? Lista{e.Faktury_zal, "NR_F_ZAL", Rodzina::Zaliczkowa, "FAKTURY_ZAL"}
+                                    : Lista{e.L_Faktury, "NR_FAKTURY", Rodzina::Faktura, "FAKTURY"};
     if (Pusty(l.dane))
         return;
     const QString numer = Tekst(*l.dane, l.pole);
     const std::optional<Dokument> d = RepozytoriumDokumentow(*e.DB).Wczytaj(l.rodzina, numer);
-    // Nothing stored under the number: nothing to print.
-    if (!d || !DrukujeZapisane(o.m_okno, RodzajeWKolejnosciZapisu().value(d->naglowek.rodzaj).toLower()))
+    // Nothing stored under the number, or another document than the row's since it was checked: nothing
+    // to print.
+    if (!d || InnyNizWiersz(o, *d, *l.dane, l.tabela) ||
+        !DrukujeZapisane(o.m_okno, RodzajeWKolejnosciZapisu().value(d->naglowek.rodzaj).toLower()))
         return;
     const int tryb = !wydruk ? 0 : o.m_okno.Uslugi().edytor->WydrukDoPdf() ? 2 : 1;
     o.m_okno.Uslugi().edytor->UstawWydrukDoPdf(false);
@@ -129,8 +167,8 @@ void Eksportowa(TTabFaktury& o, bool wydruk)
             return;
         const std::optional<Dokument> d =
             RepozytoriumDokumentow(*e.DB).Wczytaj(Rodzina::Eksportowa, Tekst(*e.Faktury_expo, "NR_F_EXPO"));
-        // Nothing stored under the number: nothing to print.
-        if (!d)
+        // Nothing stored under the number, or another document than the row's since it was checked.
+        if (!d || InnyNizWiersz(o, *d, *e.Faktury_expo, "FAKTURY_EXPO"))
             return;
         if (!wydruk) {
             DrukujFaktureEksportowa(o.m_okno, *d, 0);
@@ -159,7 +197,7 @@ void Nota(TTabFaktury& o, bool wydruk)
             if (!t->isActive())
                 t->open();
         // 1. Every lookup is tried; exact matches only.
-        bool jest = e.Faktury->locate(QStringLiteral("NR_FAKTURY"), Tekst(N, "NR_FAKTURY"));
+        bool jest = NaFakturze(e, Tekst(N, "NR_FAKTURY"));
         jest = e.Sprzedawcy->locate(QStringLiteral("IDENT"), Tekst(*e.Faktury, "ID_SPRZEDAWCY")) && jest;
         jest = e.Kontrahenci->locate(QStringLiteral("IDENT"), Tekst(*e.Faktury, "ID_KONTRAHENTA")) && jest;
         jest =
@@ -191,18 +229,28 @@ void Kp(TTabFaktury& o, bool wydruk)
     IDokumentyDodatkowe* d = o.m_okno.Uslugi().dokumenty;
     if (Pusty(&K) || !d)
         return;
-    // 2. A receipt whose invoice is gone is not printed with another invoice's parties.
-    const QString faktura = Tekst(K, "FAKTURA");
-    if (!e.Faktury->isActive())
-        e.Faktury->open();
-    if (!e.Faktury->locate(QStringLiteral("NR_FAKTURY"), faktura)) {
+    // The receipt as stored now (WierszAktualny checked that the row names it): one replaced on another desk
+    // meanwhile prints its amount now, not the list's.
+    const std::optional<QVariantList> kp =
+        WierszZapytania(*e.DB, QStringLiteral("SELECT FAKTURA, KWOTA, DATA, MIEJSCE FROM KP WHERE ID = ?"),
+                        {Tekst(K, "ID")}, 4);
+    if (!kp) {
+        Uwaga(QStringLiteral("Dowód KP %1 już nie istnieje: został w międzyczasie usunięty.")
+                  .arg(Tekst(K, "ID")));
+        K.refresh();
+        return;
+    }
+    // 2. A receipt whose invoice is gone is not printed with another invoice's parties; the parties are those
+    // of the invoice stored under the number now (the table read again when its row is an older one's).
+    const QString faktura = (*kp)[0].toString();
+    if (!NaFakturze(e, faktura)) {
         Uwaga(QStringLiteral("Nie znaleziono faktury %1 dla wybranego dowodu KP !").arg(faktura));
         return;
     }
     // 1, 3-6. The documents room's printout.
-    d->WczytajKP(
-        Tekst(K, "ID"), wydruk::DataWydruku(Data(K, "DATA")) + QStringLiteral(", ") + Tekst(K, "MIEJSCE"),
-        k7::floatToStrF(K.fieldByName(QStringLiteral("KWOTA"))->asFloat(), k7::FloatFormat::Fixed, 15, 2));
+    d->WczytajKP(Tekst(K, "ID"),
+                 wydruk::DataWydruku((*kp)[2].toDate()) + QStringLiteral(", ") + (*kp)[3].toString(),
+                 k7::floatToStrF((*kp)[1].toDouble(), k7::FloatFormat::Fixed, 15, 2));
     // 7.
     o.FiltrujPozycje(faktura);
     // 8.
@@ -225,11 +273,69 @@ void Kp(TTabFaktury& o, bool wydruk)
     d->DrukujKP(drukarka, pdf);
 }
 
+// The current row of the sub-tab still names the document stored under its number (by identity): else the
+// user is told what happened, the list is read again and nothing is printed. A row read before another desk
+// deleted its document and issued another under the number never prints the newcomer.
+bool WierszAktualny(TTabFaktury& o)
+{
+    TForm_Engine_FireBird& e = *o.m_okno.Engine;
+    struct Lista
+    {
+        DataSet* dane;
+        const char* tabela;
+        const char* pole;
+    };
+    Lista l{};
+    switch (o.pgcFaktury->currentIndex()) {
+    case 0:
+        l = {e.L_Faktury, "FAKTURY", "NR_FAKTURY"};
+        break;
+    case 1:
+        l = {e.Proforma, "FAKTURY_PROFORMA", "NR_F_PROFORMA"};
+        break;
+    case 2:
+        l = {e.Faktury_expo, "FAKTURY_EXPO", "NR_F_EXPO"};
+        break;
+    case 3:
+        l = {e.Faktury_zal, "FAKTURY_ZAL", "NR_F_ZAL"};
+        break;
+    case 4:
+        l = {e.Faktury_koryg, "FAKTURY_KORYG", "NR_F_KORYG"};
+        break;
+    case 6:
+        l = {e.Faktury_Noty, "FAKTURY_NOTY", "NR_NOTY"};
+        break;
+    case 7:
+        l = {e.Q_KP, "KP", "ID"};
+        break;
+    default:
+        return true;
+    }
+    if (Pusty(l.dane))
+        return true;
+    const QString numer = Tekst(*l.dane, l.pole).trimmed();
+    const QString odmowa =
+        OdmowaWydrukuWiersza(*e.DB, QString::fromLatin1(l.tabela), numer, TozsamoscWiersza(*l.dane),
+                             QStringLiteral("wydruk dokumentu %1").arg(numer));
+    if (odmowa.isEmpty())
+        return true;
+    Uwaga(odmowa);
+    l.dane->refresh();
+    return false;
+}
+
 void WydrukZListy(TTabFaktury& o, bool wydruk)
 {
     if (!o.m_okno.Engine)
         return;
     const ZapomnijPdf pdf{o, wydruk};
+    try {
+        if (!WierszAktualny(o))
+            return;
+    } catch (const std::exception& blad) {
+        ObslugaWyjatku(&o.m_okno, QStringLiteral("WydrukZListy()"), blad, true);
+        return;
+    }
     switch (o.pgcFaktury->currentIndex()) {
     case 0:
     case 1:

@@ -509,6 +509,66 @@ TEST_F(WydrukiListy, AReceiptCarriesItsOwnInvoiceOrIsRefused)
     flagiPrzywrocone();
 }
 
+// Another desk deleted the listed document and stored another under its number (a new identity): the list's
+// row, read before, prints nothing of the newcomer; the user is told and the list is read again, after which
+// the newcomer prints. A receipt changed on another desk under the same identity prints as stored now.
+TEST_F(WydrukiListy, ARowWhoseNumberWentToAnotherDocumentPrintsNothingOfIt)
+{
+    const struct
+    {
+        int podzakladka;
+        const char *tabela, *kolumna, *numer;
+    } przypadki[] = {
+        {0, "FAKTURY", "NR_FAKTURY", "1/05/2024"},
+        {2, "FAKTURY_EXPO", "NR_F_EXPO", "E/1/2024"},
+        {6, "FAKTURY_NOTY", "NR_NOTY", "N/1/2024"},
+        {7, "KP", "ID", "KP1"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.numer);
+        podzakladka(p.podzakladka);
+        k7::db::DataSet* lista = p.podzakladka == 0   ? static_cast<k7::db::DataSet*>(e()->L_Faktury)
+                                 : p.podzakladka == 2 ? static_cast<k7::db::DataSet*>(e()->Faktury_expo)
+                                 : p.podzakladka == 6 ? static_cast<k7::db::DataSet*>(e()->Faktury_Noty)
+                                                      : static_cast<k7::db::DataSet*>(e()->Q_KP);
+        stanNa(lista, p.kolumna, p.numer);
+        {
+            k7::db::Connection inny(db->database(), db->userName(), db->password());
+            inny.open();
+            inny.execSql(
+                QStringLiteral("UPDATE %1 SET ID_DOKUMENTU = NEXT VALUE FOR GEN_ID_DOKUMENTU WHERE %2 = :N")
+                    .arg(QString::fromLatin1(p.tabela), QString::fromLatin1(p.kolumna)),
+                {{QStringLiteral("N"), QString::fromUtf8(p.numer)}});
+        }
+        zadania.clear();
+        boxes->clear();
+        Zakladka<TTabFaktury>(*okno).SpeedButton28->click();
+        EXPECT_TRUE(zadania.empty());
+        EXPECT_EQ(boxes->texts(),
+                  QStringList{QStringLiteral(
+                                  "Dokument nr %1 został usunięty na innym stanowisku, a jego numer ma teraz "
+                                  "inny dokument.\nNie wydrukowano: wydruk dokumentu %1. Lista została "
+                                  "odczytana ponownie: wybierz właściwy dokument.")
+                                  .arg(QString::fromUtf8(p.numer))});
+        flagiPrzywrocone();
+        // The list read again stands on what is stored: that prints.
+        stanNa(lista, p.kolumna, p.numer);
+        boxes->clear();
+        Zakladka<TTabFaktury>(*okno).SpeedButton28->click();
+        EXPECT_FALSE(zadania.empty()) << boxes->texts().join('\n').toStdString();
+    }
+
+    {
+        k7::db::Connection inny(db->database(), db->userName(), db->password());
+        inny.open();
+        inny.execSql(QStringLiteral("UPDATE KP SET KWOTA = 35 WHERE ID = 'KP1'"));
+    }
+    zadania.clear();
+    Zakladka<TTabFaktury>(*okno).SpeedButton28->click();
+    ASSERT_EQ(zadania.size(), 1u) << boxes->texts().join('\n').toStdString();
+    EXPECT_EQ(zadania[0].strony.text("QRLabel16"), "35,00");
+}
+
 TEST_F(WydrukiListy, ACorrectionIsPreviewedAndPrintedOnTheDefaultPrinterWithoutASave)
 {
     exec("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, DATA_WYST, NETTO, WARTOSCVAT, BRUTTO, PRZYCZ_KOR, "
