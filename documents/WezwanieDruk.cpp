@@ -351,13 +351,13 @@ bool TQR_Wezwanie::WczytajListe(bool odsetki, const QString& stawka, const QDate
     TForm_Engine_FireBird& e = *m_okno.Engine;
     k7::db::Query& lf = *e.L_Faktury;
     // Every invoice must be one contractor's and in one currency.
-    QStringList numery;
+    QList<NazwanyDokument> faktury;
     QString kontrahent, waluta;
     for (const k7::db::Bookmark& b : m_okno.Uslugi().listy->ZaznaczoneFaktury()) {
         lf.gotoBookmark(b);
         const QString k = lf.fieldByName(QStringLiteral("ID_KONTRAHENTA"))->asString();
         const QString w = lf.fieldByName(QStringLiteral("WALUTA"))->asString();
-        if (numery.isEmpty()) {
+        if (faktury.isEmpty()) {
             kontrahent = k;
             waluta = w;
         } else if (k != kontrahent) {
@@ -367,7 +367,7 @@ bool TQR_Wezwanie::WczytajListe(bool odsetki, const QString& stawka, const QDate
             k7::showMessage(QStringLiteral("Wybrano faktury w różnych walutach!"));
             return false;
         }
-        numery << lf.fieldByName(QStringLiteral("NR_FAKTURY"))->asString();
+        faktury.append({lf.fieldByName(QStringLiteral("NR_FAKTURY"))->asString(), TozsamoscWiersza(lf)});
     }
 
     // The rate is read with or without interest: without it nothing can be worked out, so say so.
@@ -380,35 +380,45 @@ bool TQR_Wezwanie::WczytajListe(bool odsetki, const QString& stawka, const QDate
         return false;
     }
 
-    // Only what is still due is demanded: an invoice settled or corrected away is left out.
+    // Only what is still due is demanded: an invoice settled or corrected away is left out. Each invoice is
+    // the one its row named, read once (its due and its due date from that reading): a row whose number
+    // another desk gave to another invoice refuses the whole demand.
+    const QString co = QStringLiteral("wezwanie do zapłaty");
     m_doZaplaty.clear();
-    QStringList doWezwania;
-    for (const QString& nr : numery) {
-        const std::optional<Naleznosc> n = NaleznoscFaktury(*e.DB, nr);
-        if (n && CosDoZaplaty(*n)) {
-            m_doZaplaty.insert(nr, n->pozostalo);
-            doWezwania << nr;
+    QHash<qint64, FakturaWezwania> doWezwania;
+    for (const NazwanyDokument& f : faktury) {
+        const std::optional<FakturaWezwania> odczyt = CzytajFaktureWezwania(*e.DB, f.numer);
+        if (!odczyt || !odczyt->tozsamosc || (f.tozsamosc && odczyt->tozsamosc != f.tozsamosc)) {
+            const QString odmowa = OdmowaWydrukuFaktury(*e.DB, f.numer, f.tozsamosc, co);
+            k7::showMessage(
+                odmowa.isEmpty()
+                    ? QStringLiteral("Faktura %1 zmieniła się w międzyczasie.\nNie wydrukowano: %2.")
+                          .arg(f.numer.trimmed(), co)
+                    : odmowa);
+            return false;
         }
+        if (CosDoZaplaty(odczyt->naleznosc))
+            doWezwania.insert(*odczyt->tozsamosc, *odczyt);
     }
     if (doWezwania.isEmpty()) {
         k7::showMessage(QStringLiteral("Na wybranych fakturach nie pozostało nic do zapłaty."));
         return false;
     }
-    numery = doWezwania;
 
-    // The invoice numbers are bound, never written into the statement.
+    // The invoices by the identities read, bound, never written into the statement.
     if (!ibcqryDaneDoWezwanie)
         ibcqryDaneDoWezwanie = std::make_unique<k7::db::Query>(e.DB);
     k7::db::Query& q = *ibcqryDaneDoWezwanie;
     q.close();
     q.setConnection(e.DB);
+    const QList<qint64> tozsamosci = doWezwania.keys();
     QStringList znaczniki;
-    for (int i = 0; i < numery.size(); ++i)
+    for (int i = 0; i < tozsamosci.size(); ++i)
         znaczniki << QStringLiteral(":N%1").arg(i);
-    q.setSql(QStringLiteral("SELECT * FROM FAKTURY WHERE NR_FAKTURY IN (%1) ORDER BY DATA_WYST, NR_FAKTURY")
+    q.setSql(QStringLiteral("SELECT * FROM FAKTURY WHERE ID_DOKUMENTU IN (%1) ORDER BY DATA_WYST, NR_FAKTURY")
                  .arg(znaczniki.join(QStringLiteral(", "))));
-    for (int i = 0; i < numery.size(); ++i)
-        q.paramByName(QStringLiteral("N%1").arg(i))->setAsString(numery[i]);
+    for (int i = 0; i < tozsamosci.size(); ++i)
+        q.paramByName(QStringLiteral("N%1").arg(i))->setValue(tozsamosci[i]);
     q.open();
     QRSubDetail1.setDataSet(&q);
     for (D* d : std::initializer_list<D*>{&qrdbtxtNR_FAKTURY, &qrdbtxtDATA_WYST, &qrdbtxtDATA_WYST1})
@@ -417,11 +427,20 @@ bool TQR_Wezwanie::WczytajListe(bool odsetki, const QString& stawka, const QDate
     QList<WierszWezwania> wiersze;
     QString walutaOstatniego;
     for (q.first(); !q.eof(); q.next()) {
-        wiersze.append({m_doZaplaty.value(q.fieldByName(QStringLiteral("NR_FAKTURY"))->asString()),
-                        q.fieldByName(QStringLiteral("DATA_PL"))->asDate()});
-        walutaOstatniego = q.fieldByName(QStringLiteral("WALUTA"))->asString();
+        const FakturaWezwania& f = doWezwania[*TozsamoscWiersza(q)];
+        m_doZaplaty.insert(q.fieldByName(QStringLiteral("NR_FAKTURY"))->asString(), f.naleznosc.pozostalo);
+        wiersze.append({f.naleznosc.pozostalo, f.dataPlatnosci});
+        walutaOstatniego = f.waluta;
     }
     q.first();
+    // One deleted between the two reads: the demand would leave it out without a word.
+    if (wiersze.size() != doWezwania.size()) {
+        k7::showMessage(
+            QStringLiteral("Wybrane faktury zmieniły się w międzyczasie na innym stanowisku.\nNie "
+                           "wydrukowano: %1. Odśwież listę i wybierz faktury ponownie.")
+                .arg(co));
+        return false;
+    }
     const SumaWezwania s = PoliczWezwanie(wiersze, odsetki, wysokosc, dataDo);
     lista_odsetek = s.odsetki;
     QRLabelSuma.setCaption(kwota(s.suma) + QLatin1Char(' ') + walutaOstatniego);

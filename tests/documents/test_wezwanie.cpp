@@ -473,6 +473,29 @@ TEST_F(Wezwanie, ListRefusalsSayWhatIsWrongAndPrintNothing)
     EXPECT_EQ(podglady, 0);
 }
 
+// A listed invoice deleted on another desk and another issued under its number after the list was read: the
+// demand refuses, naming it, rather than demand the newcomer's amount under the row's date.
+TEST_F(Wezwanie, AListWhoseInvoiceNumberWentToAnotherInvoiceIsRefused)
+{
+    zaznacz({"2/06/2024", "1/06/2024"});
+    auto d = otworz();
+    {
+        k7::db::Connection inny(db->database(), db->userName(), db->password());
+        inny.open();
+        inny.execSql(
+            QStringLiteral("UPDATE FAKTURY SET ID_DOKUMENTU = NEXT VALUE FOR GEN_ID_DOKUMENTU, BRUTTO = "
+                           "615 WHERE NR_FAKTURY = '2/06/2024'"));
+    }
+    d->btnPodglad->click();
+    EXPECT_EQ(podglady, 0);
+    ASSERT_EQ(boxes->messages().size(), 1) << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(boxes->messages()[0].text,
+              QStringLiteral(
+                  "Dokument nr 2/06/2024 został usunięty na innym stanowisku, a jego numer ma teraz inny "
+                  "dokument.\nNie wydrukowano: wezwanie do zapłaty. Zamknij okno i otwórz je ponownie dla "
+                  "właściwego dokumentu."));
+}
+
 TEST_F(Wezwanie, NumbersWithApostrophesAreListedAsTheyStand)
 {
     faktura("O'4/06/2024", "O'Brien", "2024-06-13", "2024-06-27", 80, "EUR");
