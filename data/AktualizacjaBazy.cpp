@@ -11,6 +11,7 @@
 #include "data/TabelaStawek.h"
 #include "data/TozsamoscDokumentu.h"
 #include "data/Uskryptysql.h"
+#include "data/Usluga.h"
 #include "data/WersjaBazy.h"
 #include "data/Zaleznosci.h"
 #include "data/ZapytanieSql.h"
@@ -1513,13 +1514,11 @@ QString TekstBrakuMiejscaAktualizacji(const QString& krok, const QString& baza, 
                      .arg(QDir::toNativeSeparators(folder), TekstRozmiaru(WolneMiejsceNaDysku(folder)));
     } else {
         // "server:path": the free space of the server's disk is not known here.
-        const qsizetype dwukropek = baza.indexOf(QLatin1Char(':'));
-        const QString sciezka = baza.mid(dwukropek + 1);
+        const auto [serwer, sciezka] = SerwerISciezka(baza);
         const qsizetype koniec =
             std::max(sciezka.lastIndexOf(QLatin1Char('/')), sciezka.lastIndexOf(QLatin1Char('\\')));
         tekst += QStringLiteral("Folder bazy danych na serwerze %1: %2.\n")
-                     .arg(baza.left(std::max<qsizetype>(dwukropek, 0)),
-                          koniec > 0 ? sciezka.left(koniec) : sciezka);
+                     .arg(serwer, koniec > 0 ? sciezka.left(koniec) : sciezka);
     }
     if (naKopii) {
         const qint64 rozmiar = QFileInfo(PlikBazyWlasciwy(baza)).size();
