@@ -5,6 +5,7 @@
 #include "data/Usluga.h"
 #include "data/WersjaBazy.h"
 #include "platform/dataset/Connection.h"
+#include "platform/dataset/EngineFailure.h"
 #include "platform/system/Exception.h"
 #include "platform/widgets/ButtonText.h"
 #include "platform/widgets/MessageService.h"
@@ -98,15 +99,16 @@ qint64 MiejsceNaKopie(qint64 rozmiarBazy)
             .arg(QDir::toNativeSeparators(folder), szczegoly));
 }
 
-// The engine's failure of the backup, told as what it is.
-[[noreturn]] void BladKopii(const k7::EDatabaseError& e, const QString& sciezka, const QString& plik)
+// The engine's failure of the backup, told as what it is by the codes the server gave.
+[[noreturn]] void BladKopii(const k7::EDatabaseError& e, const Usluga& usluga, const QString& sciezka,
+                            const QString& plik)
 {
     const QString tekst = QString::fromUtf8(e.what()).trimmed();
     const QString folder = QFileInfo(sciezka).absolutePath();
-    if (tekst.contains(QLatin1String("No space left on device"), Qt::CaseInsensitive) ||
-        tekst.contains(QLatin1String("Disk quota exceeded"), Qt::CaseInsensitive))
+    if (k7::db::engineFailureOf(e) == k7::db::EngineFailure::DiskFull || usluga.bladSystemu(ENOSPC) ||
+        usluga.bladSystemu(EDQUOT))
         BrakMiejscaNaKopie(folder, QStringLiteral("serwer baz danych przerwał kopię (%1)").arg(tekst));
-    if (tekst.contains(QLatin1String("File exists"), Qt::CaseInsensitive))
+    if (usluga.bladSystemu(EEXIST))
         throw k7::EDatabaseError(
             QStringLiteral(
                 "Na serwerze jest już kopia bazy danych z poprzedniej naprawy: %1. Ten komputer nie "
@@ -181,7 +183,7 @@ QString KopiaPrzedNaprawa(Usluga& usluga, const QString& serwer, const QString& 
         try {
             usluga.wykonaj(Kopia(sciezka, kopia));
         } catch (const k7::EDatabaseError& e) {
-            BladKopii(e, sciezka, kopia);
+            BladKopii(e, usluga, sciezka, kopia);
         }
         return kopia;
     }
@@ -207,7 +209,7 @@ QString KopiaPrzedNaprawa(Usluga& usluga, const QString& serwer, const QString& 
                                       .arg(kopia, QString::fromLocal8Bit(std::strerror(errno))));
     } catch (const k7::EDatabaseError& e) {
         QFile::remove(nowa);
-        BladKopii(e, sciezka, kopia);
+        BladKopii(e, usluga, sciezka, kopia);
     } catch (...) {
         QFile::remove(nowa);
         throw;
@@ -222,10 +224,9 @@ QString KopiaPrzedNaprawa(Usluga& usluga, const QString& serwer, const QString& 
 
 // The full validation and the mending need the database to themselves: the engine refuses them while
 // another attachment is there.
-bool InnePolaczenie(const k7::EDatabaseError& e)
+bool InnePolaczenie(const Usluga& usluga)
 {
-    return QString::fromUtf8(e.what()).contains(QLatin1String("secondary server attachments"),
-                                                Qt::CaseInsensitive);
+    return usluga.bladZawiera(isc_cant_validate);
 }
 
 // Waits a moment with the events flowing (a notice on screen is painted meanwhile).
@@ -244,8 +245,8 @@ QStringList Wylacznie(Usluga& usluga, const std::vector<char>& zadanie, int czas
     for (;;) {
         try {
             return usluga.wykonaj(zadanie);
-        } catch (const k7::EDatabaseError& e) {
-            if (!InnePolaczenie(e) || czas.elapsed() >= qint64(std::max(czasBlokady, 1)) * 1000)
+        } catch (const k7::EDatabaseError&) {
+            if (!InnePolaczenie(usluga) || czas.elapsed() >= qint64(std::max(czasBlokady, 1)) * 1000)
                 throw;
         }
         chwila(100);
