@@ -99,9 +99,10 @@ qint64 MiejsceNaKopie(qint64 rozmiarBazy)
             .arg(QDir::toNativeSeparators(folder), szczegoly));
 }
 
-// The engine's failure of the backup, told as what it is by the codes the server gave.
+// The engine's failure of the backup, told as what it is by the codes the server gave. `tuWidac`: the
+// server is this machine, and the backup was left to it only because this account may not write there.
 [[noreturn]] void BladKopii(const k7::EDatabaseError& e, const Usluga& usluga, const QString& sciezka,
-                            const QString& plik)
+                            const QString& plik, bool tuWidac)
 {
     const QString tekst = QString::fromUtf8(e.what()).trimmed();
     const QString folder = QFileInfo(sciezka).absolutePath();
@@ -110,11 +111,17 @@ qint64 MiejsceNaKopie(qint64 rozmiarBazy)
         BrakMiejscaNaKopie(folder, QStringLiteral("serwer baz danych przerwał kopię (%1)").arg(tekst));
     if (usluga.bladSystemu(EEXIST))
         throw k7::EDatabaseError(
-            QStringLiteral(
-                "Na serwerze jest już kopia bazy danych z poprzedniej naprawy: %1. Ten komputer nie "
-                "widzi dysku serwera, więc jej nie zastąpi. Przenieś ją w bezpieczne miejsce albo "
-                "uruchom program na komputerze serwera.")
-                .arg(plik));
+            tuWidac
+                ? QStringLiteral("Obok bazy danych jest już kopia bazy danych z poprzedniej naprawy: %1. "
+                                 "Folder bazy danych należy do serwera baz danych i ten program nie ma "
+                                 "prawa jej zastąpić. Przenieś ją w bezpieczne miejsce jako "
+                                 "administrator i uruchom program ponownie.")
+                      .arg(plik)
+                : QStringLiteral(
+                      "Na serwerze jest już kopia bazy danych z poprzedniej naprawy: %1. Ten komputer nie "
+                      "widzi dysku serwera, więc jej nie zastąpi. Przenieś ją w bezpieczne miejsce albo "
+                      "uruchom program na komputerze serwera.")
+                      .arg(plik));
     throw;
 }
 
@@ -145,25 +152,25 @@ bool KopiaCala(const QString& kopia, const QString& baza)
 // The backup holds every document: it gets the database file's mode and group, never more.
 void PrawaJakBazy(const QString& kopia, const QString& baza)
 {
-    const QByteArray k = QFile::encodeName(kopia), b = QFile::encodeName(baza);
     struct stat sb
     {
     };
-    if (::stat(b.constData(), &sb) != 0)
+    if (::stat(QFile::encodeName(baza).constData(), &sb) != 0)
         throw k7::EInOutError(QStringLiteral("Nie można odczytać uprawnień pliku bazy danych %1.").arg(baza));
-    const mode_t tryb = sb.st_mode & 0666;
-    ::chmod(k.constData(), tryb);
-    ::chown(k.constData(), uid_t(-1), sb.st_gid);
+    const int fd = ::open(QFile::encodeName(kopia).constData(), O_RDONLY | O_CLOEXEC);
     struct stat sk
     {
     };
-    if (::stat(k.constData(), &sk) != 0)
+    bool odczytana = false;
+    if (fd >= 0) {
+        DopasujDoBazy(fd, baza);
+        odczytana = ::fstat(fd, &sk) == 0;
+        ::close(fd);
+    }
+    if (!odczytana)
         throw k7::EInOutError(QStringLiteral("Nie można odczytać kopii bazy danych %1.").arg(kopia));
-    if (sk.st_gid != sb.st_gid && (sk.st_mode & 0070) != 0)
-        ::chmod(k.constData(), sk.st_mode & tryb & 0600);
-    ::stat(k.constData(), &sk);
-    const bool szersze =
-        (sk.st_mode & 0777 & ~tryb) != 0 || (sk.st_gid != sb.st_gid && (sk.st_mode & 0070) != 0);
+    const bool szersze = (sk.st_mode & 0777 & ~(sb.st_mode & 0666)) != 0 ||
+                         (sk.st_gid != sb.st_gid && (sk.st_mode & 0070) != 0);
     if (szersze)
         throw k7::EInOutError(
             QStringLiteral(
@@ -172,30 +179,47 @@ void PrawaJakBazy(const QString& kopia, const QString& baza)
                 .arg(kopia));
 }
 
+// This account may put a backup in place beside the database: the folder is writable to it and the file is
+// its own (a server installed for the system owns its files, and its folder is no place for our renames).
+bool KopiaTegoKonta(const QString& sciezka)
+{
+    struct stat sb
+    {
+    };
+    return ::access(QFile::encodeName(QFileInfo(sciezka).absolutePath()).constData(), W_OK) == 0 &&
+           ::stat(QFile::encodeName(sciezka).constData(), &sb) == 0 && sb.st_uid == ::geteuid();
+}
+
 // The backup before a mend: the engine's physical copy of the file, made by the server beside it. When the
-// server is this machine, the free space is checked first, the copy is written under a name of its own and
-// put in place of the kept one only once it is whole and has the database's rights; a server elsewhere
-// writes it under the kept name, which it refuses when one is there (nothing here can see or replace it).
+// server is this machine, the free space is checked first; where this account may also write there, the
+// copy is written under a name of its own and put in place of the kept one only once it is whole and has
+// the database's rights. Otherwise the server writes it under the kept name, which it refuses when one is
+// there (nothing here can replace it).
 QString KopiaPrzedNaprawa(Usluga& usluga, const QString& serwer, const QString& sciezka)
 {
     const QString kopia = PlikKopiiNaprawy(sciezka);
-    if (!SerwerTegoKomputera(serwer) || !QFileInfo::exists(sciezka)) {
+    const QString nowa = PlikNowejKopii(sciezka);
+    const QString folder = QFileInfo(sciezka).absolutePath();
+    const bool tuWidac = SerwerTegoKomputera(serwer) && QFileInfo::exists(sciezka);
+    const bool tegoKonta = tuWidac && KopiaTegoKonta(sciezka);
+    if (tegoKonta)
+        QFile::remove(nowa); // a backup cut short: never whole
+    if (tuWidac) {
+        const qint64 potrzeba = MiejsceNaKopie(QFileInfo(sciezka).size());
+        const qint64 wolne = WolneMiejsceNaDysku(folder);
+        if (wolne >= 0 && wolne < potrzeba)
+            BrakMiejscaNaKopie(
+                folder,
+                QStringLiteral("potrzeba %1, wolne %2").arg(TekstRozmiaru(potrzeba), TekstRozmiaru(wolne)));
+    }
+    if (!tegoKonta) {
         try {
             usluga.wykonaj(Kopia(sciezka, kopia));
         } catch (const k7::EDatabaseError& e) {
-            BladKopii(e, usluga, sciezka, kopia);
+            BladKopii(e, usluga, sciezka, kopia, tuWidac);
         }
         return kopia;
     }
-    const QString nowa = PlikNowejKopii(sciezka);
-    const QString folder = QFileInfo(sciezka).absolutePath();
-    QFile::remove(nowa); // a backup cut short: never whole
-    const qint64 potrzeba = MiejsceNaKopie(QFileInfo(sciezka).size());
-    const qint64 wolne = WolneMiejsceNaDysku(folder);
-    if (wolne >= 0 && wolne < potrzeba)
-        BrakMiejscaNaKopie(
-            folder,
-            QStringLiteral("potrzeba %1, wolne %2").arg(TekstRozmiaru(potrzeba), TekstRozmiaru(wolne)));
     try {
         usluga.wykonaj(Kopia(sciezka, nowa));
         if (!KopiaCala(nowa, sciezka))
@@ -209,7 +233,7 @@ QString KopiaPrzedNaprawa(Usluga& usluga, const QString& serwer, const QString& 
                                       .arg(kopia, QString::fromLocal8Bit(std::strerror(errno))));
     } catch (const k7::EDatabaseError& e) {
         QFile::remove(nowa);
-        BladKopii(e, usluga, sciezka, kopia);
+        BladKopii(e, usluga, sciezka, kopia, true);
     } catch (...) {
         QFile::remove(nowa);
         throw;
