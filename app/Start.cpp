@@ -5,7 +5,6 @@
 #include "data/KopiaBazy.h"
 #include "data/SchemaBazy.h"
 #include "data/SprawdzBaze.h"
-#include "platform/settings/IniFile.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/widgets/Gauge.h"
 #include "platform/widgets/MessageService.h"
@@ -16,7 +15,6 @@
 #include "shell/SplashScreen.h"
 
 #include <QApplication>
-#include <QScopeGuard>
 #include <QThread>
 
 #include <memory>
@@ -78,16 +76,9 @@ int TUruchomienie::StartProgramu(const QString& katalogProgramu)
             return 0;
         }
         // A pass of the upgrade is due by this workstation's copy of the version (the database decides when
-        // it runs): its window shows now, not after the checks and the main window. The start connects at
-        // once in local mode and with AutoConnect; ended any other way, the window goes with it.
-        const k7::IniFile ustawienia(TForm_MainFaktury::PlikUstawien());
-        const int wersjaUstawien =
-            ustawienia.readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), AktualnaWersjaBazy);
-        auto zapowiedz = qScopeGuard([] { OdwolajZapowiedzAktualizacji(); });
-        if (wersjaUstawien < AktualnaWersjaBazy &&
-            (!polaczenie.trybSerwera ||
-             ustawienia.readBool(QStringLiteral("Connection"), QStringLiteral("AutoConnect"), true)))
-            ZapowiedzAktualizacji(wersjaUstawien);
+        // it runs): its window shows now, not after the checks and the main window. Ended any other way than
+        // by the main window, the start drops it.
+        std::unique_ptr<TOknoAktualizacji> zapowiedz = ZapowiedzAktualizacji(polaczenie.trybSerwera);
         const bool bazy = polaczenie.trybSerwera
                               ? UtworzBazySerwera(KatalogProgramu(), polaczenie.tekstBazy(),
                                                   polaczenie.uzytkownik, polaczenie.haslo)
@@ -144,7 +135,7 @@ int TUruchomienie::StartProgramu(const QString& katalogProgramu)
 
         m_blokada->setWindow(m_okno.get());
         // The main window's show connects and runs the pass, which takes the announced window over.
-        zapowiedz.dismiss();
+        m_okno->PrzejmijZapowiedzAktualizacji(std::move(zapowiedz));
         return -1;
     } catch (const std::exception& e) {
         ZapiszLog(QStringLiteral("WINMAIN function"), e, true);

@@ -11,6 +11,7 @@
 #include "data/TabelaStawek.h"
 #include "data/TozsamoscDokumentu.h"
 #include "data/Uskryptysql.h"
+#include "data/Usluga.h"
 #include "data/WersjaBazy.h"
 #include "data/Zaleznosci.h"
 #include "data/ZapytanieSql.h"
@@ -274,6 +275,7 @@ private:
     }
     int jednostkiZakupow();
     void tozsamosci();
+    bool tozsamosciCale();
     void kopiujLogo();
     bool przebiegNaKopii();
     bool kopiaZapasowa();
@@ -1316,13 +1318,16 @@ void Lancuch::kroki()
         return 53;
     });
     // Purchases join the identities: their list's paid mark and deletion name the purchase, not its number.
+    // Step 52 now covers every table: only a database that took it from an earlier release runs it again.
     cichy(53, 53, [&] {
-        tozsamosci();
+        if (!tozsamosciCale())
+            tozsamosci();
         return 54;
     });
     // So do accounting notes: their archive's deletion names the note, not its number.
     cichy(54, 54, [&] {
-        tozsamosci();
+        if (!tozsamosciCale())
+            tozsamosci();
         return 55;
     });
 }
@@ -1392,6 +1397,26 @@ void Lancuch::tozsamosci()
                 .toInt() == 0)
             ddl(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (ID_DOKUMENTU);").arg(indeks, t));
     }
+}
+
+// Every table has its identities: the generator, and for each table its column, its trigger and its unique
+// index (made last, once the rows are numbered).
+bool Lancuch::tozsamosciCale()
+{
+    const auto ile = [&](const char* zapytanie, const QString& nazwa) {
+        return DB.selectValue(QString::fromLatin1(zapytanie), {{QStringLiteral("N"), nazwa}}).toInt();
+    };
+    if (ile("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = :N",
+            QString::fromLatin1(GeneratorTozsamosci)) == 0)
+        return false;
+    for (const auto& [t, numer] : TabeleZTozsamoscia())
+        if (jest(t) &&
+            (!kolumny(t).contains(QString::fromLatin1(KolumnaTozsamosci)) ||
+             ile("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = :N", "TI_" + t) == 0 ||
+             ile("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = :N",
+                 QStringLiteral("UQ_%1_ID_DOK").arg(t)) == 0))
+            return false;
+    return true;
 }
 
 int Lancuch::jednostkiZakupow()
@@ -1513,13 +1538,11 @@ QString TekstBrakuMiejscaAktualizacji(const QString& krok, const QString& baza, 
                      .arg(QDir::toNativeSeparators(folder), TekstRozmiaru(WolneMiejsceNaDysku(folder)));
     } else {
         // "server:path": the free space of the server's disk is not known here.
-        const qsizetype dwukropek = baza.indexOf(QLatin1Char(':'));
-        const QString sciezka = baza.mid(dwukropek + 1);
+        const auto [serwer, sciezka] = SerwerISciezka(baza);
         const qsizetype koniec =
             std::max(sciezka.lastIndexOf(QLatin1Char('/')), sciezka.lastIndexOf(QLatin1Char('\\')));
         tekst += QStringLiteral("Folder bazy danych na serwerze %1: %2.\n")
-                     .arg(baza.left(std::max<qsizetype>(dwukropek, 0)),
-                          koniec > 0 ? sciezka.left(koniec) : sciezka);
+                     .arg(serwer, koniec > 0 ? sciezka.left(koniec) : sciezka);
     }
     if (naKopii) {
         const qint64 rozmiar = QFileInfo(PlikBazyWlasciwy(baza)).size();

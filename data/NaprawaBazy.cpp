@@ -5,6 +5,7 @@
 #include "data/Usluga.h"
 #include "data/WersjaBazy.h"
 #include "platform/dataset/Connection.h"
+#include "platform/dataset/EngineFailure.h"
 #include "platform/system/Exception.h"
 #include "platform/widgets/ButtonText.h"
 #include "platform/widgets/MessageService.h"
@@ -86,21 +87,29 @@ qint64 MiejsceNaKopie(qint64 rozmiarBazy)
             .arg(QDir::toNativeSeparators(folder), szczegoly));
 }
 
-// The engine's failure of the backup, told as what it is.
-[[noreturn]] void BladKopii(const k7::EDatabaseError& e, const QString& sciezka, const QString& plik)
+// The engine's failure of the backup, told as what it is by the codes the server gave. `tuWidac`: the
+// server is this machine, and the backup was left to it only because this account may not write there.
+[[noreturn]] void BladKopii(const k7::EDatabaseError& e, const Usluga& usluga, const QString& sciezka,
+                            const QString& plik, bool tuWidac)
 {
     const QString tekst = QString::fromUtf8(e.what()).trimmed();
     const QString folder = QFileInfo(sciezka).absolutePath();
-    if (tekst.contains(QLatin1String("No space left on device"), Qt::CaseInsensitive) ||
-        tekst.contains(QLatin1String("Disk quota exceeded"), Qt::CaseInsensitive))
+    if (k7::db::engineFailureOf(e) == k7::db::EngineFailure::DiskFull || usluga.bladSystemu(ENOSPC) ||
+        usluga.bladSystemu(EDQUOT))
         BrakMiejscaNaKopie(folder, QStringLiteral("serwer baz danych przerwał kopię (%1)").arg(tekst));
-    if (tekst.contains(QLatin1String("File exists"), Qt::CaseInsensitive))
+    if (usluga.bladSystemu(EEXIST))
         throw k7::EDatabaseError(
-            QStringLiteral(
-                "Na serwerze jest już kopia bazy danych z poprzedniej naprawy: %1. Ten komputer nie "
-                "widzi dysku serwera, więc jej nie zastąpi. Przenieś ją w bezpieczne miejsce albo "
-                "uruchom program na komputerze serwera.")
-                .arg(plik));
+            tuWidac
+                ? QStringLiteral("Obok bazy danych jest już kopia bazy danych z poprzedniej naprawy: %1. "
+                                 "Folder bazy danych należy do serwera baz danych i ten program nie ma "
+                                 "prawa jej zastąpić. Przenieś ją w bezpieczne miejsce jako "
+                                 "administrator i uruchom program ponownie.")
+                      .arg(plik)
+                : QStringLiteral(
+                      "Na serwerze jest już kopia bazy danych z poprzedniej naprawy: %1. Ten komputer nie "
+                      "widzi dysku serwera, więc jej nie zastąpi. Przenieś ją w bezpieczne miejsce albo "
+                      "uruchom program na komputerze serwera.")
+                      .arg(plik));
     throw;
 }
 
@@ -131,25 +140,25 @@ bool KopiaCala(const QString& kopia, const QString& baza)
 // The backup holds every document: it gets the database file's mode and group, never more.
 void PrawaJakBazy(const QString& kopia, const QString& baza)
 {
-    const QByteArray k = QFile::encodeName(kopia), b = QFile::encodeName(baza);
     struct stat sb
     {
     };
-    if (::stat(b.constData(), &sb) != 0)
+    if (::stat(QFile::encodeName(baza).constData(), &sb) != 0)
         throw k7::EInOutError(QStringLiteral("Nie można odczytać uprawnień pliku bazy danych %1.").arg(baza));
-    const mode_t tryb = sb.st_mode & 0666;
-    ::chmod(k.constData(), tryb);
-    ::chown(k.constData(), uid_t(-1), sb.st_gid);
+    const int fd = ::open(QFile::encodeName(kopia).constData(), O_RDONLY | O_CLOEXEC);
     struct stat sk
     {
     };
-    if (::stat(k.constData(), &sk) != 0)
+    bool odczytana = false;
+    if (fd >= 0) {
+        DopasujDoBazy(fd, baza);
+        odczytana = ::fstat(fd, &sk) == 0;
+        ::close(fd);
+    }
+    if (!odczytana)
         throw k7::EInOutError(QStringLiteral("Nie można odczytać kopii bazy danych %1.").arg(kopia));
-    if (sk.st_gid != sb.st_gid && (sk.st_mode & 0070) != 0)
-        ::chmod(k.constData(), sk.st_mode & tryb & 0600);
-    ::stat(k.constData(), &sk);
-    const bool szersze =
-        (sk.st_mode & 0777 & ~tryb) != 0 || (sk.st_gid != sb.st_gid && (sk.st_mode & 0070) != 0);
+    const bool szersze = (sk.st_mode & 0777 & ~(sb.st_mode & 0666)) != 0 ||
+                         (sk.st_gid != sb.st_gid && (sk.st_mode & 0070) != 0);
     if (szersze)
         throw k7::EInOutError(
             QStringLiteral(
@@ -158,30 +167,47 @@ void PrawaJakBazy(const QString& kopia, const QString& baza)
                 .arg(kopia));
 }
 
+// This account may put a backup in place beside the database: the folder is writable to it and the file is
+// its own (a server installed for the system owns its files, and its folder is no place for our renames).
+bool KopiaTegoKonta(const QString& sciezka)
+{
+    struct stat sb
+    {
+    };
+    return ::access(QFile::encodeName(QFileInfo(sciezka).absolutePath()).constData(), W_OK) == 0 &&
+           ::stat(QFile::encodeName(sciezka).constData(), &sb) == 0 && sb.st_uid == ::geteuid();
+}
+
 // The backup before a mend: the engine's physical copy of the file, made by the server beside it. When the
-// server is this machine, the free space is checked first, the copy is written under a name of its own and
-// put in place of the kept one only once it is whole and has the database's rights; a server elsewhere
-// writes it under the kept name, which it refuses when one is there (nothing here can see or replace it).
+// server is this machine, the free space is checked first; where this account may also write there, the
+// copy is written under a name of its own and put in place of the kept one only once it is whole and has
+// the database's rights. Otherwise the server writes it under the kept name, which it refuses when one is
+// there (nothing here can replace it).
 QString KopiaPrzedNaprawa(Usluga& usluga, const QString& serwer, const QString& sciezka)
 {
     const QString kopia = PlikKopiiNaprawy(sciezka);
-    if (!SerwerLokalny(serwer) || !QFileInfo::exists(sciezka)) {
+    const QString nowa = PlikNowejKopii(sciezka);
+    const QString folder = QFileInfo(sciezka).absolutePath();
+    const bool tuWidac = SerwerLokalny(serwer) && QFileInfo::exists(sciezka);
+    const bool tegoKonta = tuWidac && KopiaTegoKonta(sciezka);
+    if (tegoKonta)
+        QFile::remove(nowa); // a backup cut short: never whole
+    if (tuWidac) {
+        const qint64 potrzeba = MiejsceNaKopie(QFileInfo(sciezka).size());
+        const qint64 wolne = WolneMiejsceNaDysku(folder);
+        if (wolne >= 0 && wolne < potrzeba)
+            BrakMiejscaNaKopie(
+                folder,
+                QStringLiteral("potrzeba %1, wolne %2").arg(TekstRozmiaru(potrzeba), TekstRozmiaru(wolne)));
+    }
+    if (!tegoKonta) {
         try {
             usluga.wykonaj(Kopia(sciezka, kopia));
         } catch (const k7::EDatabaseError& e) {
-            BladKopii(e, sciezka, kopia);
+            BladKopii(e, usluga, sciezka, kopia, tuWidac);
         }
         return kopia;
     }
-    const QString nowa = PlikNowejKopii(sciezka);
-    const QString folder = QFileInfo(sciezka).absolutePath();
-    QFile::remove(nowa); // a backup cut short: never whole
-    const qint64 potrzeba = MiejsceNaKopie(QFileInfo(sciezka).size());
-    const qint64 wolne = WolneMiejsceNaDysku(folder);
-    if (wolne >= 0 && wolne < potrzeba)
-        BrakMiejscaNaKopie(
-            folder,
-            QStringLiteral("potrzeba %1, wolne %2").arg(TekstRozmiaru(potrzeba), TekstRozmiaru(wolne)));
     try {
         usluga.wykonaj(Kopia(sciezka, nowa));
         if (!KopiaCala(nowa, sciezka))
@@ -195,7 +221,7 @@ QString KopiaPrzedNaprawa(Usluga& usluga, const QString& serwer, const QString& 
                                       .arg(kopia, QString::fromLocal8Bit(std::strerror(errno))));
     } catch (const k7::EDatabaseError& e) {
         QFile::remove(nowa);
-        BladKopii(e, sciezka, kopia);
+        BladKopii(e, usluga, sciezka, kopia, true);
     } catch (...) {
         QFile::remove(nowa);
         throw;
@@ -210,10 +236,9 @@ QString KopiaPrzedNaprawa(Usluga& usluga, const QString& serwer, const QString& 
 
 // The full validation and the mending need the database to themselves: the engine refuses them while
 // another attachment is there.
-bool InnePolaczenie(const k7::EDatabaseError& e)
+bool InnePolaczenie(const Usluga& usluga)
 {
-    return QString::fromUtf8(e.what()).contains(QLatin1String("secondary server attachments"),
-                                                Qt::CaseInsensitive);
+    return usluga.bladZawiera(isc_cant_validate);
 }
 
 // Waits a moment with the events flowing (a notice on screen is painted meanwhile).
@@ -232,8 +257,8 @@ QStringList Wylacznie(Usluga& usluga, const std::vector<char>& zadanie, int czas
     for (;;) {
         try {
             return usluga.wykonaj(zadanie);
-        } catch (const k7::EDatabaseError& e) {
-            if (!InnePolaczenie(e) || czas.elapsed() >= qint64(std::max(czasBlokady, 1)) * 1000)
+        } catch (const k7::EDatabaseError&) {
+            if (!InnePolaczenie(usluga) || czas.elapsed() >= qint64(std::max(czasBlokady, 1)) * 1000)
                 throw;
         }
         chwila(100);

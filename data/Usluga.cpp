@@ -60,9 +60,12 @@ Usluga::~Usluga()
 void Usluga::blad(const ISC_STATUS* status)
 {
     m_kody.clear();
+    m_bledySystemu.clear();
     for (int i = 0; status[i] != isc_arg_end && i < ISC_STATUS_LENGTH - 1;) {
         if (status[i] == isc_arg_gds)
             m_kody.push_back(status[i + 1]);
+        else if (status[i] == isc_arg_unix)
+            m_bledySystemu.push_back(status[i + 1]);
         i += status[i] == isc_arg_cstring ? 3 : 2;
     }
     throw k7::EDatabaseError(k7::db::Connection::statusText(status));
@@ -71,6 +74,11 @@ void Usluga::blad(const ISC_STATUS* status)
 bool Usluga::bladZawiera(ISC_STATUS kod) const
 {
     return std::find(m_kody.begin(), m_kody.end(), kod) != m_kody.end();
+}
+
+bool Usluga::bladSystemu(int numer) const
+{
+    return std::find(m_bledySystemu.begin(), m_bledySystemu.end(), ISC_STATUS(numer)) != m_bledySystemu.end();
 }
 
 bool Usluga::uruchom(const std::vector<char>& zadanie, QStringList* raport)

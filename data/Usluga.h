@@ -45,6 +45,9 @@ public:
 
     // Whether the last failure carried the engine's code `kod`.
     bool bladZawiera(ISC_STATUS kod) const;
+    // Whether the last failure carried the system's error `numer` (errno) from the server's machine, as
+    // the engine passes on what its file operations met (no space, an existing file).
+    bool bladSystemu(int numer) const;
 
     // Building the action's parameters.
     static std::vector<char> zadanie(char akcja, const QString& sciezka);
@@ -62,6 +65,7 @@ private:
 
     isc_svc_handle m_usluga = 0;
     std::vector<ISC_STATUS> m_kody;
+    std::vector<ISC_STATUS> m_bledySystemu;
     int m_czasBlokady;
 };
 

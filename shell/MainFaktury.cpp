@@ -314,7 +314,7 @@ void TForm_MainFaktury::FormShow(QObject*)
         ObslugaWyjatku(this, QStringLiteral("FormShow()"), e, true);
     }
     // No pass ran (no connection, or the connection dialog waits): the window the start announced goes.
-    OdwolajZapowiedzAktualizacji();
+    m_zapowiedzAktualizacji.reset();
     if (m_bazaNieaktualna) {
         // The upgrade has said why; nothing is opened on a database whose saves would fail.
         ZamknijTabele();

@@ -26,6 +26,7 @@ class TDlg_WyliczIlosc;
 class TForm_Engine_FireBird;
 class TForm_MainFaktury;
 class TForm_Notes;
+class TOknoAktualizacji;
 class TTabAdministracja;
 
 namespace k7 {
@@ -148,6 +149,9 @@ public:
     // The last connect's upgrade left the database below the current version: the start opens no session
     // and the window closes.
     bool BazaNieaktualna() const { return m_bazaNieaktualna; }
+    // The upgrade's window the start showed (ZapowiedzAktualizacji): the pass of the show's connect takes
+    // it over; the show drops it when no pass ran.
+    void PrzejmijZapowiedzAktualizacji(std::unique_ptr<TOknoAktualizacji> okno);
 
     // ---------------------------------------------------------------- toolbar
     // (shell/MainFaktury_toolbar.cpp)
@@ -193,4 +197,5 @@ private:
     bool m_polozenieZapisane = false; // the placement came from the settings file
     bool m_zamkniety = false;
     bool m_bazaNieaktualna = false; // the last upgrade left the database below the current version
+    std::unique_ptr<TOknoAktualizacji> m_zapowiedzAktualizacji;
 };

@@ -25,7 +25,7 @@ void TForm_MainFaktury::connected(k7::db::Connection*)
     Engine->ibdbBaza->close();
     int wersja = -1;
     {
-        const PostepAktualizacjiWOknie postep;
+        const PostepAktualizacjiWOknie postep(std::move(m_zapowiedzAktualizacji));
         wersja = AktualizujBaze(*Engine->DB, *Engine->DB2, *Engine->update_db, PlikUstawien());
     }
     m_bazaNieaktualna = wersja >= 0 && wersja < AktualnaWersjaBazy;
@@ -41,4 +41,9 @@ void TForm_MainFaktury::connected(k7::db::Connection*)
 
     // 4.-10. The rooms: the editor's lists and a new document, a new KPiR entry, the lists' order.
     Przekaz(TPokoj::Etap::PoPolaczeniu);
+}
+
+void TForm_MainFaktury::PrzejmijZapowiedzAktualizacji(std::unique_ptr<TOknoAktualizacji> okno)
+{
+    m_zapowiedzAktualizacji = std::move(okno);
 }

@@ -1,6 +1,8 @@
 #include "shell/OknoAktualizacji.h"
 
+#include "platform/settings/IniFile.h"
 #include "platform/widgets/Gauge.h"
+#include "shell/MainFaktury.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -94,40 +96,32 @@ void TOknoAktualizacji::closeEvent(QCloseEvent* e)
     e->ignore();
 }
 
-namespace {
-
-std::unique_ptr<TOknoAktualizacji>& zapowiedz()
+std::unique_ptr<TOknoAktualizacji> ZapowiedzAktualizacji(bool trybSerwera)
 {
-    static std::unique_ptr<TOknoAktualizacji> okno;
+    const k7::IniFile ustawienia(TForm_MainFaktury::PlikUstawien());
+    const int wersja =
+        ustawienia.readInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), AktualnaWersjaBazy);
+    if (wersja >= AktualnaWersjaBazy ||
+        (trybSerwera &&
+         !ustawienia.readBool(QStringLiteral("Connection"), QStringLiteral("AutoConnect"), true)))
+        return nullptr;
+    auto okno = std::make_unique<TOknoAktualizacji>();
+    okno->Pokaz({wersja, wersja, QString(), -1});
     return okno;
 }
 
-} // namespace
-
-void ZapowiedzAktualizacji(int wersja)
-{
-    if (!zapowiedz())
-        zapowiedz() = std::make_unique<TOknoAktualizacji>();
-    zapowiedz()->Pokaz({wersja, wersja, QString(), -1});
-}
-
-void OdwolajZapowiedzAktualizacji()
-{
-    zapowiedz().reset();
-}
-
-PostepAktualizacjiWOknie::PostepAktualizacjiWOknie()
+PostepAktualizacjiWOknie::PostepAktualizacjiWOknie(std::unique_ptr<TOknoAktualizacji> zapowiedz)
+    : m_zapowiedz(std::move(zapowiedz))
 {
     UstawPostepAktualizacji([this](const PostepAktualizacji& p) {
         if (!m_okno)
-            m_okno = zapowiedz() ? std::move(zapowiedz()) : std::make_unique<TOknoAktualizacji>();
+            m_okno = m_zapowiedz ? std::move(m_zapowiedz) : std::make_unique<TOknoAktualizacji>();
         m_okno->Pokaz(p);
     });
 }
 
+// A pass with nothing to do took no window: the announced one goes with it.
 PostepAktualizacjiWOknie::~PostepAktualizacjiWOknie()
 {
     UstawPostepAktualizacji({});
-    // A pass with nothing to do took no window: the announced one goes with it.
-    zapowiedz().reset();
 }

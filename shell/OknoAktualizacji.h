@@ -38,20 +38,20 @@ private:
     QElapsedTimer m_odswiezenie;
 };
 
-// The start expects a pass (this workstation's copy of the version is older than the program's): the
-// upgrade's window shows at once at that version, before the checks of the database and the main window,
-// which take a while. The pass's own window (PostepAktualizacjiWOknie) is this one; it goes when that pass
-// ends, or with OdwolajZapowiedzAktualizacji when the start runs no pass.
-void ZapowiedzAktualizacji(int wersja);
-void OdwolajZapowiedzAktualizacji();
+// The start expects a pass (this workstation's copy of the version in the settings is older than the
+// program's, and the start connects at once: local mode, or AutoConnect): the upgrade's window, shown at
+// that version before the checks of the database and the main window, which take a while. Null when no
+// pass is expected. The caller holds it and hands it to the pass (PostepAktualizacjiWOknie); dropped, it
+// goes.
+std::unique_ptr<TOknoAktualizacji> ZapowiedzAktualizacji(bool trybSerwera);
 
-// For the time of one upgrade call: the pass's reports go to a window made at the first of them (the one the
-// start announced, if any), so that a database with nothing to upgrade shows none. The window goes when this
-// ends.
+// For the time of one upgrade call: the pass's reports go to a window made at the first of them (`zapowiedz`,
+// the one the start announced, if any), so that a database with nothing to upgrade shows none. The window
+// goes when this ends.
 class PostepAktualizacjiWOknie
 {
 public:
-    PostepAktualizacjiWOknie();
+    explicit PostepAktualizacjiWOknie(std::unique_ptr<TOknoAktualizacji> zapowiedz = nullptr);
     ~PostepAktualizacjiWOknie();
     PostepAktualizacjiWOknie(const PostepAktualizacjiWOknie&) = delete;
     PostepAktualizacjiWOknie& operator=(const PostepAktualizacjiWOknie&) = delete;
@@ -59,5 +59,6 @@ public:
     TOknoAktualizacji* Okno() const { return m_okno.get(); }
 
 private:
+    std::unique_ptr<TOknoAktualizacji> m_zapowiedz;
     std::unique_ptr<TOknoAktualizacji> m_okno;
 };

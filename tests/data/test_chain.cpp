@@ -733,6 +733,40 @@ TEST_F(Lancuch, VersionFiftyIndexesThePurchaseLinesByTheirDocument)
     indeksyKroku(50, {{"IX_POZYCJE_ZAK_NR_FAKTURY", "POZYCJE_ZAK", "NR_FAKTURY"}});
 }
 
+// Versions 53 and 54: step 52 now gives every table its identity, so they make them again only where one
+// is missing (a database that took 52 from an earlier release); a whole set is left as it is.
+TEST_F(Lancuch, IdentitiesAreMadeAgainAfterFiftyTwoOnlyWhereOneIsMissing)
+{
+    przygotuj(WzorceBaz::instance().aktualne(), 53);
+    const auto zrodlo = [&] {
+        return DB
+            ->selectValue("SELECT RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'TI_FAKTURY'")
+            .toString();
+    };
+    const auto doWersji = [&](int wersja) {
+        k7::IniFile(ini()).writeInteger("ADMIN", "DB_VER", wersja);
+        DB->execSql("DELETE FROM WERSJA_BAZY");
+        ScriptedMessages boxes;
+        EXPECT_EQ(aktualizuj(), AktualnaWersjaBazy) << wersja;
+        EXPECT_EQ(boxes->texts(), QStringList()) << wersja;
+    };
+    // A trigger of a body of its own marks whether the identities were made again.
+    DB->execSql("CREATE OR ALTER TRIGGER TI_FAKTURY FOR FAKTURY ACTIVE BEFORE INSERT POSITION 0 AS BEGIN "
+                "IF (NEW.ID_DOKUMENTU IS NULL) THEN NEW.ID_DOKUMENTU = -1; END");
+    const QString wlasne = zrodlo();
+    for (const int wersja : {53, 54}) {
+        doWersji(wersja);
+        EXPECT_EQ(zrodlo(), wlasne) << wersja << ": a whole set is not made again";
+    }
+    // The purchases without their trigger, as an earlier release's step 52 left them.
+    DB->execSql("DROP TRIGGER TI_ZAKUPOWE");
+    doWersji(53);
+    EXPECT_EQ(
+        DB->selectValue("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'TI_ZAKUPOWE'").toInt(),
+        1);
+    EXPECT_NE(zrodlo(), wlasne);
+}
+
 // Version 42: the advances of a database of version 41 get their rows per rate as the save now stores them,
 // advances before final settlements, and the register adds those rows up. The order: 7 389,40 net
 // at 23 % (VAT 1 699,56, gross 9 088,96) and 612,40 at 8 % (VAT 48,99, gross 661,39). The advance of

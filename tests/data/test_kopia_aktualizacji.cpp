@@ -303,6 +303,26 @@ TEST_F(KopiaAktualizacji, NoRoomForTheCopyUpgradesInTheFileWhenAsked)
     brakMiejscaNaKopie(true);
 }
 
+// A server's database: its full disk names the server and the folder on it, an IPv6 address with its port
+// included.
+TEST(BrakMiejscaNaSerwerze, NamesTheServerAndItsFolder)
+{
+    const struct
+    {
+        const char* baza;
+        const char* folder;
+    } przypadki[] = {
+        {"serwer:/srv/k7/baza.fdb", "na serwerze serwer: /srv/k7."},
+        {"serwer/3051:/srv/k7/baza.fdb", "na serwerze serwer/3051: /srv/k7."},
+        {"[::1]/3050:/srv/k7/baza.fdb", "na serwerze [::1]/3050: /srv/k7."},
+        {"[fe80::1]:C:\\Bazy\\baza.fdb", "na serwerze [fe80::1]: C:\\Bazy."},
+    };
+    for (const auto& p : przypadki) {
+        const QString t = TekstBrakuMiejscaAktualizacji(QStringLiteral("UPDATEBAZ_7"), p.baza, false);
+        EXPECT_TRUE(t.contains(QLatin1String(p.folder))) << p.baza << "\n" << t.toStdString();
+    }
+}
+
 // The disk fills once the copy is made (the engine cannot write the copy): the pass ends at once, with no
 // wait for another workstation (a copy cannot have one) and no second try on a new attachment; the user
 // hears of the full disk with the folder's free space, and the database is as it was.

@@ -118,6 +118,33 @@ TEST_F(OknoAktualizacji, ShowsEachStepOfAnUpgradeInOrderAndTheDocumentsRenewed)
     EXPECT_EQ(pokazania.ile, 0);
 }
 
+// The start announces a pass only when this workstation's copy of the version is older and it connects at
+// once (local mode, or a server with AutoConnect); the window it gets is its own to hand on or drop.
+TEST_F(OknoAktualizacji, TheStartAnnouncesAPassOnlyWhenItConnectsAtOnceToAnOlderDatabase)
+{
+    const struct
+    {
+        int wersja;
+        bool serwer, autoConnect, okno;
+    } przypadki[] = {
+        {AktualnaWersjaBazy, false, true, false},
+        {40, false, false, true},
+        {40, true, true, true},
+        {40, true, false, false},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(testing::Message() << p.wersja << " server " << p.serwer << " auto " << p.autoConnect);
+        auto ini = oknotest::ustawienia(folder);
+        ini.writeInteger(QStringLiteral("ADMIN"), QStringLiteral("DB_VER"), p.wersja);
+        ini.writeBool(QStringLiteral("Connection"), QStringLiteral("AutoConnect"), p.autoConnect);
+        std::unique_ptr<TOknoAktualizacji> okno = ZapowiedzAktualizacji(p.serwer);
+        EXPECT_EQ(okno != nullptr, p.okno);
+        EXPECT_EQ(oknoAktualizacji() != nullptr, p.okno) << "shown at once";
+        okno.reset();
+        EXPECT_EQ(oknoAktualizacji(), nullptr) << "dropped, it goes";
+    }
+}
+
 // The program's own start on a database of version 40: the upgrade's window is on screen before the start
 // makes its main window (the checks of the database and the forms take a while before the pass can report),
 // and it is the pass's window too: one window from the start to the pass's end.

@@ -342,6 +342,26 @@ TEST_F(Naprawa, ADamagedDatabaseIsBackedUpBesideItThenMendedAndToldInOneBox)
     }
 }
 
+// A database file owned by another account (a server installed for the system owns its files): this account
+// renames nothing in its folder; the server writes the backup under the kept name itself, and the mend runs.
+TEST_F(Naprawa, ADatabaseFileNotOursIsBackedUpByTheServerItself)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving the database file to another account needs root";
+    const QString plik = serwer->sciezka(nazwa);
+    ASSERT_EQ(::chown(QFile::encodeName(plik).constData(), uid_t(12345), gid_t(-1)), 0);
+    uszkodzBaze();
+    std::vector<SprawdzenieBazy> sprawdzenia;
+    UstawPunktSprawdzenia([&](const SprawdzenieBazy& s) { sprawdzenia.push_back(s); });
+    k7test::ScriptedMessages boxes;
+    EXPECT_TRUE(start(*folder)) << boxes->texts().join("\n").toStdString();
+    ASSERT_EQ(sprawdzenia.size(), 1u) << boxes->texts().join("\n").toStdString();
+    EXPECT_TRUE(sprawdzenia[0].naprawiona) << sprawdzenia[0].niepowodzenie.toStdString();
+    EXPECT_EQ(sprawdzenia[0].kopia, PlikKopiiNaprawy(plik));
+    EXPECT_EQ(kopie(), QStringList{QFileInfo(PlikKopiiNaprawy(plik)).fileName()});
+    EXPECT_EQ(bledyGfix(), QStringList());
+}
+
 // A validation that cannot run (another program attached as it began and stayed) is said as what it is,
 // leaves no backup and no mending, ends the start, and the check stays due: the next start makes it.
 TEST_F(Naprawa, ACheckThatCouldNotRunIsSaidAsSuchAndStaysDue)
