@@ -978,7 +978,9 @@ void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& dokument, KontekstZap
             const Zablokowane z = Zablokuj(m_db, {.naglowki = {{Rodzina::Faktura, korygowana},
                                                                {Rodzina::Zaliczkowa, korygowana}}});
             const int zablokowane = int(z.trzymane.size());
-            korygowanaFaktura = z.trzyma(Rodzina::Faktura, korygowana) && !z.trzyma(Rodzina::Zaliczkowa, korygowana);
+            // What it corrects is read as CzytajPodstawe reads it: the invoice first, where old data stores
+            // the number as an advance too.
+            korygowanaFaktura = z.trzyma(Rodzina::Faktura, korygowana);
             if (k)
                 k->korygowanaZablokowana = true;
             // A correction is stored only for a document that is: one another workstation deleted before
