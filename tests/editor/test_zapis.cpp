@@ -1362,9 +1362,9 @@ TEST_F(Zapis, AProformaSaveLeavesItsTableOnTheStoredRow)
     EXPECT_EQ(ile("FAKTURY_PROFORMA"), 2);
 }
 
-// A stored pro forma or invoice opened from its list carries its identity. Another desk then deletes the
-// pro forma and issues its number for another customer: saved again, the editor's pro forma is refused and
-// the newcomer stays as it is.
+// A stored pro forma or invoice opened from its list carries its identity; opening a number that holds
+// nothing leaves the editor on what it held. Another desk then deletes the pro forma and issues its number
+// for another customer: saved again, the editor's pro forma is refused and the newcomer stays as it is.
 TEST_F(Zapis, AnOpenedProformaIsWrittenOverOnlyWhileItsNumberHoldsIt)
 {
     TTabWystaw& t = Zakladka<TTabWystaw>(*w());
@@ -1383,7 +1383,9 @@ TEST_F(Zapis, AnOpenedProformaIsWrittenOverOnlyWhileItsNumberHoldsIt)
         QVariant tozsamosc;
     } otwarte[] = {
         {Rodzina::Faktura, "1/03/2024", "FAKTURY", faktura},
+        {Rodzina::Faktura, "9/03/2024", "FAKTURY", faktura},
         {Rodzina::Proforma, "1/03/2024/pro", "FAKTURY_PROFORMA", proforma},
+        {Rodzina::Proforma, "9/03/2024/pro", "FAKTURY_PROFORMA", proforma},
     };
     for (const auto& o : otwarte) {
         SCOPED_TRACE(o.numer);
@@ -1393,6 +1395,8 @@ TEST_F(Zapis, AnOpenedProformaIsWrittenOverOnlyWhileItsNumberHoldsIt)
         ASSERT_TRUE(t.trzymany.tozsamosc);
         EXPECT_EQ(*t.trzymany.tozsamosc, o.tozsamosc.toLongLong());
     }
+    EXPECT_EQ(t.ED_NrFaktury->text(), QStringLiteral("1/03/2024/pro"));
+    EXPECT_TRUE(t.checkProforma->isChecked());
 
     exec("DELETE FROM WYST_POZYCJE_PROFORMA");
     exec("DELETE FROM FAKTURY_PROFORMA");
