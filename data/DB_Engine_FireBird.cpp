@@ -44,7 +44,7 @@ QStringList PolaListyFaktur()
 QStringList PolaProformy()
 {
     return QStringList{QStringLiteral("NR_F_PROFORMA")} + Pola(NaglowekFaktury) +
-           QStringList{QStringLiteral("PRZELICZNIK")};
+           QStringList{QStringLiteral("PRZELICZNIK"), QStringLiteral("ID_DOKUMENTU")};
 }
 QStringList PolaZaliczkowej()
 {

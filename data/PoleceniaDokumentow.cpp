@@ -699,7 +699,7 @@ QVariantMap ZapiszPolaPodBlokada(k7::db::Connection& db, const k7::db::TableInfo
                                "wystawione wcześniej.\n\nCzy mimo to obniżyć licznik?")
                     .arg(NazwaLicznika(it.key()), idNumeracji.toString(), TekstLicznika(stoi),
                          TekstLicznika(it.value()), n.numer),
-                n.numer);
+                n.numer, it.key());
     }
     // Only the cells named: the row's other columns stay as the last commit left them.
     if (db.execSql(QStringLiteral("UPDATE NUMERACJE SET %1 WHERE ID_NUMERACJI = :ID")

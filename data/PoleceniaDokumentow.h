@@ -194,12 +194,17 @@ struct ZmienionyLicznik : OdmowaZapisu
 };
 
 // A counter lowered to or below the highest number stored under it in the current period: refused until the
-// user agrees (`tekst` is the question, naming that number), nothing stored.
+// user agrees (`tekst` is the question, naming that number), nothing stored. `kolumna` is the counter's
+// column, so that a refusal puts back that cell alone.
 struct ObnizenieLicznika : OdmowaZapisu
 {
-    ObnizenieLicznika(const QString& t, QString n) : OdmowaZapisu(t), najwyzszy(std::move(n)) {}
+    ObnizenieLicznika(const QString& t, QString n, QString k = {})
+        : OdmowaZapisu(t), najwyzszy(std::move(n)), kolumna(std::move(k))
+    {
+    }
     QString className() const override { return QStringLiteral("ObnizenieLicznika"); }
     QString najwyzszy;
+    QString kolumna;
 };
 
 // Stores the cells `zmiany` (column of NUMERACJE -> value, ID_NUMERACJI included: the row's key then

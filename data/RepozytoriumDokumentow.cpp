@@ -474,8 +474,10 @@ QString SqlNaglowka(Rodzina rodzina)
         nazwy << QLatin1String(k->nazwa);
         znaki << QStringLiteral("?");
     }
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(t.naglowki, nazwy.join(QStringLiteral(", ")), znaki.join(QStringLiteral(", ")));
+    // The identity the row takes comes back with the insert: no second look-up under the numbering's lock.
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+        .arg(t.naglowki, nazwy.join(QStringLiteral(", ")), znaki.join(QStringLiteral(", ")),
+             QString::fromLatin1(KolumnaTozsamosci));
 }
 
 QString SqlUsunieciaPozycji(Rodzina rodzina)
@@ -913,7 +915,7 @@ bool RepozytoriumDokumentow::ZmienNaglowek(const Dokument& d, const QString& zas
     return Polecenie(m_db, SqlZmianyNaglowka(zapis->rodzina), wartosci).rowsAffected() > 0;
 }
 
-void RepozytoriumDokumentow::DopiszNaglowek(const Dokument& d, KontekstZapisu* k)
+std::optional<qint64> RepozytoriumDokumentow::DopiszNaglowek(const Dokument& d, KontekstZapisu* k)
 {
     // A number that a stored document names is not given to a new one.
     if (d.rodzina != Rodzina::Zakupowa) {
@@ -924,9 +926,11 @@ void RepozytoriumDokumentow::DopiszNaglowek(const Dokument& d, KontekstZapisu* k
     wartosci << WartosciNaglowka(m_db, d, KolumnyRodziny(d.rodzina, false));
     if (k)
         k->dopisany.reset();
-    Polecenie(m_db, SqlNaglowka(d.rodzina), wartosci);
+    Polecenie p(m_db, SqlNaglowka(d.rodzina), wartosci, Polecenie::jedenWiersz);
+    const std::optional<qint64> tozsamosc = p.next() ? Tozsamosc(p.value(0)) : std::nullopt;
     if (k)
         k->dopisany.emplace(d.rodzina, d.naglowek.numer);
+    return tozsamosc;
 }
 
 std::optional<qint64> RepozytoriumDokumentow::NowaTozsamosc(Rodzina rodzina, const QString& numer)
@@ -974,7 +978,9 @@ void RepozytoriumDokumentow::ZapiszPozycje(const Dokument& dokument, KontekstZap
             const Zablokowane z = Zablokuj(m_db, {.naglowki = {{Rodzina::Faktura, korygowana},
                                                                {Rodzina::Zaliczkowa, korygowana}}});
             const int zablokowane = int(z.trzymane.size());
-            korygowanaFaktura = z.trzyma(Rodzina::Faktura, korygowana) && !z.trzyma(Rodzina::Zaliczkowa, korygowana);
+            // What it corrects is read as CzytajPodstawe reads it: the invoice first, where old data stores
+            // the number as an advance too.
+            korygowanaFaktura = z.trzyma(Rodzina::Faktura, korygowana);
             if (k)
                 k->korygowanaZablokowana = true;
             // A correction is stored only for a document that is: one another workstation deleted before
@@ -1380,13 +1386,12 @@ WynikZapisu RepozytoriumDokumentow::ZapiszNumerowany(Dokument d, const Numeracja
             if (biezacy >= 0 && (nowy || numer != n.zapisany))
                 licznikPo = nastepny;
             try {
-                DopiszNaglowek(d, &k);
+                w.tozsamosc = DopiszNaglowek(d, &k);
             } catch (const std::exception& blad) {
                 if (k7::db::engineFailureOf(blad) == k7::db::EngineFailure::KeyViolation)
                     kluczZajety = numer;
                 throw;
             }
-            w.tozsamosc = TozsamoscDokumentu(m_db, d.rodzina, numer);
         } else if (nowy) {
             // Another document written over the stored one, as the user agreed: what was begun from that
             // one was not begun from this.

@@ -165,10 +165,11 @@ public:
     void PodniesLicznik(const QVariant& idNumeracji, const QString& kolumna);
 
     // The header row: written over the stored row numbered `zastap` (which then takes the document's
-    // number) when there is one, true; false when there is none. DopiszNaglowek inserts a new row. Each
+    // number) when there is one, true; false when there is none. DopiszNaglowek inserts a new row and gives
+    // the identity it took. Each
     // notes in the save's context `k` what ZapiszPozycje of the same try then need not ask again.
     bool ZmienNaglowek(const Dokument& d, const QString& zastap, KontekstZapisu* k = nullptr);
-    void DopiszNaglowek(const Dokument& d, KontekstZapisu* k = nullptr);
+    std::optional<qint64> DopiszNaglowek(const Dokument& d, KontekstZapisu* k = nullptr);
     // The stored header row of this number takes a new identity (another document was written over the one
     // it held: what was begun from that one was not begun from this); gives it.
     std::optional<qint64> NowaTozsamosc(Rodzina rodzina, const QString& numer);

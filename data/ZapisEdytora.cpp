@@ -178,15 +178,16 @@ void ProbaZapisu::zablokujNadpisywane()
 }
 
 // The identity the header row holds once written: the editor's own document keeps its own, a document written
-// over another takes a new one, a new row the one its insert gave (on a database of this machine alone, where
-// the row is read back in the transaction for the list, taken from it).
+// over another takes a new one, a new row the one its insert gave (dopisz).
 void ProbaZapisu::tozsamoscPoZapisie()
 {
-    if (wlasnyTrzymany && !w.dopisany)
+    if (w.dopisany)
+        return;
+    if (wlasnyTrzymany)
         w.tozsamosc = d.tozsamosc;
-    else if (nowaTozsamosc && !w.dopisany)
+    else if (nowaTozsamosc)
         w.tozsamosc = repo.NowaTozsamosc(d.rodzina, numer);
-    else if (!w.dopisany || !z.naglowekDlaListy || repo.przezSerwer())
+    else
         w.tozsamosc = TozsamoscDokumentu(db, d.rodzina, numer);
 }
 
@@ -205,7 +206,7 @@ void ProbaZapisu::podniesLicznik()
 void ProbaZapisu::dopisz()
 {
     try {
-        repo.DopiszNaglowek(d, &kontekst);
+        w.tozsamosc = repo.DopiszNaglowek(d, &kontekst);
     } catch (const std::exception& blad) {
         if (k7::db::engineFailureOf(blad) == k7::db::EngineFailure::KeyViolation)
             kluczWstawiany = d.naglowek.numer;

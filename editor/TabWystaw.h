@@ -283,7 +283,8 @@ public:
     // state settling as after any load. WczytajFakture takes the basic invoice's header from the invoice
     // search's result (the data module's Query1) when z_wyniku, else from its stored row.
     bool OtworzDokument(std::optional<Rodzina> rodzina, const QString& numer, bool kopia, bool pokaz);
-    void WczytajFakture(const QString& numer, bool z_wyniku);
+    // Whether the invoice was loaded whole.
+    bool WczytajFakture(const QString& numer, bool z_wyniku);
     // The document in the editor saved as another kind (not a pro forma); the number it was saved under.
     QString ZapiszJakoRodzaj(int rodzaj);
 

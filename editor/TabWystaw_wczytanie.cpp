@@ -213,7 +213,7 @@ std::optional<qint64> TozsamoscNaWierszu(const DataSet* ds, Rodzina rodzina, con
 
 // ================================================================= basic invoice
 
-void TTabWystaw::WczytajFakture(const QString& numer, bool z_wyniku)
+bool TTabWystaw::WczytajFakture(const QString& numer, bool z_wyniku)
 {
     TForm_Engine_FireBird& e = *m_okno.Engine;
     try {
@@ -224,12 +224,9 @@ void TTabWystaw::WczytajFakture(const QString& numer, bool z_wyniku)
         if (!F.locate(QStringLiteral("NR_FAKTURY"), numer)) {
             F.refresh();
             if (!F.locate(QStringLiteral("NR_FAKTURY"), numer))
-                return; // nothing stored under the number: the editor keeps its document
+                return false; // nothing stored under the number: the editor keeps its document
         }
-        trzymany = {};
-        if (!wczytywanie_kopii)
-            trzymany = {TabeleDokumentu(Rodzina::Faktura).naglowki, numer.trimmed(),
-                        TozsamoscNaWierszu(&F, Rodzina::Faktura, numer)};
+        const std::optional<qint64> tozsamosc = TozsamoscNaWierszu(&F, Rodzina::Faktura, numer);
         const DataSet& w = z_wyniku ? static_cast<const DataSet&>(*e.Query1) : static_cast<const DataSet&>(F);
         Strony(*this, Tekst(w, "ID_SPRZEDAWCY"), Tekst(w, "ID_KONTRAHENTA"), false);
         // 3.
@@ -321,9 +318,15 @@ void TTabWystaw::WczytajFakture(const QString& numer, bool z_wyniku)
         CB_TerminPlChange(CB_TerminPl);
         // 11.
         Wylicz();
+        // Held only once loaded whole: a load that failed half-way must not leave a save over it by number.
+        trzymany = {};
+        if (!wczytywanie_kopii)
+            trzymany = {TabeleDokumentu(Rodzina::Faktura).naglowki, numer.trimmed(), tozsamosc};
+        return true;
     } catch (const std::exception& blad) {
         ObslugaWyjatku(&m_okno, QStringLiteral("WczytajFakture()"), blad, true);
     }
+    return false;
 }
 
 // ================================================================= the other families
@@ -485,15 +488,19 @@ bool TTabWystaw::OtworzDokument(std::optional<Rodzina> rodzina, const QString& n
     if (rodzina && *rodzina != Rodzina::Korygujaca && !numer.isEmpty() && !ZapytajOZapisie())
         return false;
     wczytywanie_kopii = kopia;
+    // A number that loads nothing leaves the editor's document as it was: its kind, its origin, its lock.
+    const bool laduje = rodzina && *rodzina != Rodzina::Korygujaca && !numer.isEmpty();
+    const bool proformaPrzed = checkProforma->isChecked(), flagaPrzed = flaga_wydruku;
     // 1.
     checkProforma->setChecked(false);
     flaga_wydruku = !wczytywanie_kopii;
+    bool wczytano = false;
     // 3. Nothing is loaded for an empty number (the list shows no row) or a family with an editor of its
     // own (the corrective invoice).
     try {
         switch (rodzina && !numer.isEmpty() ? *rodzina : Rodzina::Korygujaca) {
         case Rodzina::Faktura:
-            WczytajFakture(numer, false);
+            wczytano = WczytajFakture(numer, false);
             break;
         case Rodzina::Proforma: {
             k7::db::Table& T = *e.Faktury_proforma;
@@ -501,7 +508,8 @@ bool TTabWystaw::OtworzDokument(std::optional<Rodzina> rodzina, const QString& n
                 T.open();
             if (!T.locate(QStringLiteral("NR_F_PROFORMA"), numer)) {
                 T.refresh();
-                T.locate(QStringLiteral("NR_F_PROFORMA"), numer);
+                if (!T.locate(QStringLiteral("NR_F_PROFORMA"), numer))
+                    break; // nothing stored under the number: the editor keeps its document
             }
             Strony(*this, Tekst(T, "ID_SPRZEDAWCY"), Tekst(T, "ID_KONTRAHENTA"), false);
             checkProforma->setChecked(true);
@@ -511,6 +519,7 @@ bool TTabWystaw::OtworzDokument(std::optional<Rodzina> rodzina, const QString& n
             przelicznik = Przelicznik(T);
             PozycjeIPlatnosc(*this, "SELECT * FROM Wyst_pozycje_proforma WHERE Nr_f_proforma=:Nr_faktury",
                              numer, Rodzina::Proforma, true);
+            wczytano = true;
             break;
         }
         case Rodzina::Eksportowa: {
@@ -525,12 +534,14 @@ bool TTabWystaw::OtworzDokument(std::optional<Rodzina> rodzina, const QString& n
             Naglowek(*this, X, {Rodzina::Eksportowa, "NR_F_EXPO", nullptr});
             PozycjeIPlatnosc(*this, "SELECT * FROM Wyst_pozycje_expo WHERE Nr_f_expo=:Nr_faktury",
                              Tekst(X, "NR_F_EXPO"), Rodzina::Eksportowa, false);
+            wczytano = true;
             break;
         }
         case Rodzina::Zaliczkowa:
             if (!e.Faktury_zal->isActive() || e.Faktury_zal->isEmpty())
                 break;
             WczytajZaliczkowa(*this, numer);
+            wczytano = true;
             break;
         case Rodzina::Zakupowa: {
             Query& Z = *e.Q_Zakupowe;
@@ -543,6 +554,7 @@ bool TTabWystaw::OtworzDokument(std::optional<Rodzina> rodzina, const QString& n
             przelicznik = Przelicznik(Z); // its currency's box took today's table's unit
             PozycjeIPlatnosc(*this, "SELECT * FROM Pozycje_Zak WHERE NR_FAKTURY=:Nr_faktury",
                              Tekst(Z, "NR_FAKTURY"), Rodzina::Zakupowa, true);
+            wczytano = true;
             break;
         }
         default:
@@ -551,9 +563,15 @@ bool TTabWystaw::OtworzDokument(std::optional<Rodzina> rodzina, const QString& n
     } catch (const std::exception& blad) {
         ObslugaWyjatku(&m_okno, QStringLiteral("btnWczytajClick()"), blad, true);
     }
-    // The document held, by the identity of the list's row it was read from.
-    trzymany = {};
-    if (flaga_wydruku && !kopia && rodzina && !numer.isEmpty()) {
+    if (laduje && !wczytano) {
+        checkProforma->setChecked(proformaPrzed);
+        flaga_wydruku = flagaPrzed;
+    }
+    // The document held, by the identity of the list's row it was read from; a load that found nothing or
+    // failed leaves what the editor holds as it was.
+    if (wczytano)
+        trzymany = {};
+    if (wczytano && flaga_wydruku && !kopia && rodzina && !numer.isEmpty()) {
         const DataSet* lista = *rodzina == Rodzina::Faktura      ? e.Faktury
                                : *rodzina == Rodzina::Proforma   ? e.Faktury_proforma
                                : *rodzina == Rodzina::Zaliczkowa ? e.Faktury_zal
@@ -585,14 +603,14 @@ bool TTabWystaw::OtworzDokument(std::optional<Rodzina> rodzina, const QString& n
         ObslugaWyjatku(&m_okno, QStringLiteral("btnWczytajClick()"), blad, true);
     }
     // What later documents lock of a stored invoice or advance shows before anything is typed; a copy is new.
-    if (rodzina && *rodzina != Rodzina::Korygujaca && !numer.isEmpty())
+    if (laduje && wczytano)
         UstawBlokade(flaga_wydruku && !kopia && (rodzina == Rodzina::Faktura || rodzina == Rodzina::Zaliczkowa)
                          ? rodzina
                          : std::nullopt,
                      numer);
     // A stored document loaded into the editor is what a save holds; a copy to be saved as new is not.
-    if (rodzina == Rodzina::Faktura || rodzina == Rodzina::Proforma || rodzina == Rodzina::Zaliczkowa ||
-        rodzina == Rodzina::Zakupowa) {
+    if ((!laduje || wczytano) && (rodzina == Rodzina::Faktura || rodzina == Rodzina::Proforma ||
+                                  rodzina == Rodzina::Zaliczkowa || rodzina == Rodzina::Zakupowa)) {
         if (flaga_wydruku)
             ZapamietajDokument();
         else

@@ -351,10 +351,12 @@ void UruchomImport(TParametryImportu& p, TRaportImportu& raport)
             for (const QString& t : p.docelowe)
                 if (t != QLatin1String("FAKTURY_NOTY") && t.contains(QLatin1String("FAKTURY")))
                     naglowki << t;
-            // A repeated key leaves its document out whole in every family read, purchases too.
-            for (const QString& t : naglowki + QStringList{QStringLiteral("ZAKUPOWE")})
+            // A repeated key leaves its document out whole in every family read, purchases too, and no
+            // line stays without its document.
+            const QStringList zPozycjami = naglowki + QStringList{QStringLiteral("ZAKUPOWE")};
+            for (const QString& t : zPozycjami)
                 sukces = UsunPominieteDokumenty(db, t, raport) && sukces;
-            for (const QString& t : naglowki)
+            for (const QString& t : zPozycjami)
                 sukces = UsunPozycjeBezNaglowka(db, t, raport) && sukces;
             for (const QString& t : naglowki) {
                 const bool w = SprawdzPozycjeFaktur(db, t, raport);

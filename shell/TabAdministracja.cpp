@@ -577,8 +577,14 @@ bool TTabAdministracja::ZapiszNumeracje(bool naWyjsciu)
                 zgoda = true;
                 continue;
             }
-            // Not lowered: the stored counter is shown again, so that nothing typed is left to be asked
-            // about again when the row or the tab is left.
+            // Not lowered: that counter alone goes back to the stored one, so that nothing typed is left to
+            // be asked about again when the row or the tab is left; the row's other cells are stored.
+            const auto n = wartosci.size();
+            wartosci.removeIf([&](QVariantMap::iterator w) {
+                return w.key().compare(o.kolumna, Qt::CaseInsensitive) == 0;
+            });
+            if (wartosci.size() < n && !wartosci.isEmpty())
+                continue;
             t->cancel();
             return false;
         } catch (const ZmienionyLicznik& z) {

@@ -1254,3 +1254,39 @@ TEST_F(RepozytoriumTest, AContinuationComparesTheIdentityWithinItsOwnFamily)
     EXPECT_TRUE(repo.Istnieje(Rodzina::Zaliczkowa, QStringLiteral("6/03/2025")));
     EXPECT_FALSE(repo.Istnieje(Rodzina::Zaliczkowa, QStringLiteral("7/03/2025")));
 }
+
+// Old data may hold one number both as an invoice and as an advance. A correction of that number corrects
+// the invoice, as its form reads it: begun from the invoice it is stored, named with the advance's identity
+// it is refused.
+TEST_F(RepozytoriumTest, ACorrectionOfANumberHeldTwiceCorrectsTheInvoice)
+{
+    RepozytoriumDokumentow repo(db());
+    const QString nr = QStringLiteral("5/03/2025");
+    repo.Zapisz(Dokument_(Rodzina::Faktura, nr, 1));
+    Dokument zaliczka = Dokument_(Rodzina::Zaliczkowa, nr, 1);
+    zaliczka.naglowek.nrPoprzedniej.clear();
+    zaliczka.naglowek.koncowa = 0;
+    repo.Zapisz(zaliczka);
+    const std::optional<qint64> faktury = TozsamoscDokumentu(db(), Rodzina::Faktura, nr),
+                                zaliczki = TozsamoscDokumentu(db(), Rodzina::Zaliczkowa, nr);
+    ASSERT_TRUE(faktury && zaliczki && faktury != zaliczki);
+
+    Dokument korekta;
+    korekta.rodzina = Rodzina::Korygujaca;
+    korekta.naglowek.nrKorygowanej = nr;
+    korekta.naglowek.dataWystawienia = korekta.naglowek.dataPlatnosci = QDate(2025, 3, 9);
+    korekta.naglowek.przyczynaKorekty = QStringLiteral("Rabat");
+    korekta.naglowek.numer = QStringLiteral("1/03/2025/KOR");
+    korekta.tozsamoscPodstawy = zaliczki;
+    try {
+        repo.ZapiszNumerowany(korekta, {});
+        ADD_FAILURE() << "named with the advance, it was stored";
+    } catch (const OdmowaZapisu& o) {
+        EXPECT_TRUE(o.tekst.startsWith(QStringLiteral("Dokument nr 5/03/2025 został usunięty")))
+            << o.tekst.toStdString();
+    }
+    EXPECT_FALSE(repo.Istnieje(Rodzina::Korygujaca, korekta.naglowek.numer));
+    korekta.tozsamoscPodstawy = faktury;
+    EXPECT_NO_THROW(repo.ZapiszNumerowany(korekta, {}));
+    EXPECT_TRUE(repo.Istnieje(Rodzina::Korygujaca, korekta.naglowek.numer));
+}

@@ -4,11 +4,13 @@
 
 #include "editor/TabWystaw.h"
 #include "register/TabFaktury.h"
+#include "shell/IEdytorDokumentu.h"
 #include "shell/IKartoteki.h"
 #include "shell/test_mainform_support.h"
 #include "support/Zakladki.h"
 
 #include "data/DB_Engine_FireBird.h"
+#include "data/Dokument.h"
 #include "data/Numeracja.h"
 #include "editor/ZapisDokumentu.h"
 #include "platform/dataset/EngineFailure.h"
@@ -1358,4 +1360,61 @@ TEST_F(Zapis, AProformaSaveLeavesItsTableOnTheStoredRow)
     EXPECT_EQ(biezacy("UWAGI"), "poprawiona");
     EXPECT_EQ(e()->Faktury_proforma->rowCount(), 2);
     EXPECT_EQ(ile("FAKTURY_PROFORMA"), 2);
+}
+
+// A stored pro forma or invoice opened from its list carries its identity; opening a number that holds
+// nothing leaves the editor on what it held. Another desk then deletes the pro forma and issues its number
+// for another customer: saved again, the editor's pro forma is refused and the newcomer stays as it is.
+TEST_F(Zapis, AnOpenedProformaIsWrittenOverOnlyWhileItsNumberHoldsIt)
+{
+    TTabWystaw& t = Zakladka<TTabWystaw>(*w());
+    zapisz();
+    t.checkProforma->setChecked(true);
+    t.ED_NrFaktury->setText(QStringLiteral("1/03/2024/pro"));
+    zapisz();
+    ASSERT_EQ(ile("FAKTURY_PROFORMA"), 1);
+    const QVariant faktura = val("SELECT ID_DOKUMENTU FROM FAKTURY");
+    const QVariant proforma = val("SELECT ID_DOKUMENTU FROM FAKTURY_PROFORMA");
+    const struct
+    {
+        Rodzina rodzina;
+        const char* numer;
+        const char* tabela;
+        QVariant tozsamosc;
+    } otwarte[] = {
+        {Rodzina::Faktura, "1/03/2024", "FAKTURY", faktura},
+        {Rodzina::Faktura, "9/03/2024", "FAKTURY", faktura},
+        {Rodzina::Proforma, "1/03/2024/pro", "FAKTURY_PROFORMA", proforma},
+        {Rodzina::Proforma, "9/03/2024/pro", "FAKTURY_PROFORMA", proforma},
+    };
+    for (const auto& o : otwarte) {
+        SCOPED_TRACE(o.numer);
+        ASSERT_TRUE(
+            w()->Uslugi().edytor->OtworzDokument(o.rodzina, QString::fromLatin1(o.numer), false, false));
+        EXPECT_EQ(t.trzymany.tabela, QString::fromLatin1(o.tabela));
+        ASSERT_TRUE(t.trzymany.tozsamosc);
+        EXPECT_EQ(*t.trzymany.tozsamosc, o.tozsamosc.toLongLong());
+    }
+    EXPECT_EQ(t.ED_NrFaktury->text(), QStringLiteral("1/03/2024/pro"));
+    EXPECT_TRUE(t.checkProforma->isChecked());
+
+    exec("DELETE FROM WYST_POZYCJE_PROFORMA");
+    exec("DELETE FROM FAKTURY_PROFORMA");
+    exec("INSERT INTO KONTRAHENCI (IDENT, FIRMA) VALUES ('INNY', 'Inny')");
+    exec("INSERT INTO FAKTURY_PROFORMA (NR_F_PROFORMA, ID_SPRZEDAWCY, ID_KONTRAHENTA, DATA_WYST, BRUTTO, "
+         "UWAGI) VALUES ('1/03/2024/pro', 'FIRMA', 'INNY', '2024-03-06', 50, 'inny')");
+    const QVariant inny = val("SELECT ID_DOKUMENTU FROM FAKTURY_PROFORMA");
+    boxes->clear();
+    boxes->answer(k7::MessageButton::Yes);
+    t.ED_Uwagi->setText(QStringLiteral("zmienione"));
+    zapisz();
+    ASSERT_FALSE(boxes->texts().isEmpty());
+    EXPECT_TRUE(boxes->texts().last().startsWith(
+        QStringLiteral("Dokument nr 1/03/2024/pro został usunięty na innym stanowisku, a jego numer ma teraz "
+                       "inny dokument.")))
+        << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(ile("FAKTURY_PROFORMA"), 1);
+    EXPECT_EQ(val("SELECT ID_DOKUMENTU FROM FAKTURY_PROFORMA"), inny);
+    EXPECT_EQ(val("SELECT UWAGI FROM FAKTURY_PROFORMA").toString(), "inny");
+    EXPECT_EQ(ile("WYST_POZYCJE_PROFORMA"), 0);
 }

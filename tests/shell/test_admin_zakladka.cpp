@@ -311,6 +311,24 @@ TEST_F(Administracja, NumberingCountersOnlyGoForwardUnlessTheUserSaysSo)
     EXPECT_EQ(boxes->texts().size(), 1);
     EXPECT_EQ(t->state(), k7::db::DataSetState::Browse);
     EXPECT_EQ(t->fieldByName(QStringLiteral("ID_NUMERACJI"))->asInteger(), 2) << "on the row chosen";
+
+    // Left typed lower with the receipts' counter raised beside it, declined when the row is left: only the
+    // counter refused stays as stored, the other cell is stored.
+    ustaw(12);
+    const auto kp = [&] {
+        return db().selectValue(QStringLiteral("SELECT NR_KP FROM NUMERACJE WHERE ID_NUMERACJI = 1")).toInt();
+    };
+    const int kpPrzed = kp();
+    boxes->clear();
+    boxes->answer(k7::MessageButton::No);
+    t->edit();
+    t->fieldByName(QStringLiteral("AKTUALNY_NUMER"))->setValue(3);
+    t->fieldByName(QStringLiteral("NR_KP"))->setValue(kpPrzed + 5);
+    QTest::mouseClick(Zakladka<TTabAdministracja>(*okno).SpeedButton36, Qt::LeftButton);
+    EXPECT_EQ(boxes->texts().size(), 1) << boxes->texts().join("|").toStdString();
+    EXPECT_EQ(licznik(), 12);
+    EXPECT_EQ(kp(), kpPrzed + 5);
+    EXPECT_EQ(t->state(), k7::db::DataSetState::Browse);
 }
 
 TEST_F(Administracja, NumberingTitlesFitTheirColumns)
