@@ -604,7 +604,7 @@ public:
                     QStringLiteral("%1/03/2024/FZ").arg(QString::fromStdString(a.nowy.substr(2)));
                 if (!wejscia::ZapiszZakup(*m_okno, nr, data(a.faktura.dzien),
                                           QString::fromStdString(a.faktura.waluta.kod),
-                                          a.faktura.kurs / 10000.0, linie(a.faktura.linie)))
+                                          a.faktura.kurs / 10000.0, linie(a.faktura.linie), a.faktura.termin))
                     return "the purchase was not stored: " + skrzynki();
                 nadajNumer(a.nowy, nr);
                 return {};

@@ -178,12 +178,13 @@ inline bool ZapiszFakture(TForm_MainFaktury& o, const QString& numer, const QDat
 }
 
 // A purchase invoice typed into the editor: the kind "faktura zakupowa", the supplier, the supplier's
-// number, the currency and its rate, the lines on the net basis; "Zapisz". True when it was stored.
+// number, the payment term of `termin` days, the currency and its rate, the lines on the net basis; "Zapisz".
+// True when it was stored.
 inline bool ZapiszZakup(TForm_MainFaktury& o, const QString& numer, const QDate& data, const QString& waluta,
-                        double kurs, const std::vector<LiniaWe>& linie)
+                        double kurs, const std::vector<LiniaWe>& linie, int termin)
 {
     return WpiszIZapisz(o, QString::fromLatin1(RodzajZakupowa), "ZAKUPOWE", numer, data, false, waluta, kurs,
-                        linie, 14);
+                        linie, termin);
 }
 
 // An advance invoice typed into the editor: the kind "faktura zaliczkowa" picked, and in the dialog that
