@@ -881,6 +881,22 @@ inline Panel PanelRejestru(TForm_MainFaktury& o, const QString& numer, bool konc
             t.edtDoZwrotuZl->isHidden() ? QString() : t.edtDoZwrotuZl->text(), t.DB_Termin->text()};
 }
 
+// What the purchases' sub-tab of the register shows once the purchase's row is the current one: "Pozostało",
+// "Wpłacono" and "Termin płatności", each as its field's text.
+inline Panel PanelZakupu(TForm_MainFaktury& o, const QString& numer)
+{
+    TTabFaktury& t = PodzakladkaRejestru(o, 5);
+    k7::db::DataSet& l = *o.Engine->Q_Zakupowe;
+    if (!l.isActive())
+        l.open();
+    l.refresh();
+    if (!l.locate(QStringLiteral("NR_FAKTURY"), numer))
+        throw std::runtime_error("the purchase list has no " + numer.toStdString());
+    // Moving onto the row shows it; the row may be the current one already.
+    t.ZakupoweAfterScroll(&l);
+    return {t.DBEdit3->text(), t.DBEdit2->text(), {}, {}, t.DBEdit1->text()};
+}
+
 // ---- archives: the program's "Export danych", the import program's restore
 
 // The toolbar's "Export danych": the save dialog answered with `archiwum`, the database put into it.
