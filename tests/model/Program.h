@@ -689,7 +689,9 @@ public:
                 const bool zapisana =
                     wejscia::ZapiszKP(*m_okno, m_boxes, nr, numer(na), a.kwota / 100.0, data(a.dzien), &w);
                 if (!przyjeta)
-                    return odmowaZapisu(przyjeta, zapisana, "a receipt of another invoice replaced");
+                    return odmowaZapisu(przyjeta, zapisana,
+                                        a.co == Co::WplataPrzenies ? "a receipt of another invoice replaced"
+                                                                   : "a receipt of what nothing is due on");
                 if (!zapisana)
                     return "the receipt was not stored: " + skrzynki();
                 nadajNumer(a.nowy, nr);
