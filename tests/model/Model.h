@@ -241,7 +241,8 @@ struct KorektaZaliczki
 
 // A purchase invoice: its lines on the net basis in its currency. The purchase register files its rows in
 // złoty (the input tax, art. 31a: each rate's net and tax × the rate ÷ the unit, rounded once), the book its
-// net in złoty as a cost.
+// net in złoty as a cost. Nothing is paid with it: it owes its gross in its currency by the day the supplier
+// set, its term counted from its issue date as an invoice's is.
 struct Zakup
 {
     std::string id;
@@ -249,6 +250,7 @@ struct Zakup
     int kurs = 10000;
     Waluta waluta;
     std::vector<Linia> linie;
+    int termin = 14; // the payment term in days from the issue (0: on the day of issue)
 };
 
 // A correction note: it restates a text of its invoice (a name, an address), no figure of it, so the
@@ -548,6 +550,19 @@ public:
                                             zaliczka(k.zaliczka)->waluta.jednostka)});
         return r;
     }
+    const Zakup* zakup(const std::string& id) const
+    {
+        for (const Zakup& z : zakupy)
+            if (z.id == id)
+                return &z;
+        return nullptr;
+    }
+    // What a purchase still owes in its currency: its lines' gross, tax worked out per rate as its register
+    // rows are.
+    Grosze naleznoscZakupu(const std::string& id) const
+    {
+        return suma(tabelaStawek(zakup(id)->linie, false)).brutto();
+    }
     // The purchase register: each purchase's rows in złoty.
     std::vector<WierszRejestru> rejestrZakupow() const
     {
@@ -624,6 +639,8 @@ public:
     {
         if (const Faktura* f = faktura(id))
             return f->dzien + f->termin;
+        if (const Zakup* z = zakup(id))
+            return z->dzien + z->termin;
         const Zaliczka& z = *zaliczka(id);
         return z.dzien + z.termin;
     }

@@ -5,11 +5,11 @@
 // against the model's to the grosz after every step: the register's rows (invoices, corrections, advance
 // invoices) and dates, the purchase register's rows and the book's cost of each purchase, the book's rows,
 // what is due on every invoice and final settlement (the lists) and on the documents the action touched
-// (the register's pane as the window shows it), the debtors' list, the invoice summary and the unpaid
-// summary, and the printout of each document saved (invoice, correction, advance, final settlement, cash
-// receipt). An action the model refuses must be refused with a box and
-// change nothing. A sequence that shows a mismatch is shrunk, action by action, to the shortest one that
-// still shows it.
+// (the register's pane as the window shows it, a purchase's on the purchases' sub-tab), the debtors' list,
+// the invoice summary and the unpaid summary, and the printout of each document saved (invoice, correction,
+// advance, final settlement, cash receipt). An action the model refuses must be refused with a box and change
+// nothing. A sequence that shows a mismatch is shrunk, action by action, to the shortest one that still shows
+// it.
 
 #include "model/Sekwencje.h"
 #include "model/Wejscia.h"
@@ -604,7 +604,7 @@ public:
                     QStringLiteral("%1/03/2024/FZ").arg(QString::fromStdString(a.nowy.substr(2)));
                 if (!wejscia::ZapiszZakup(*m_okno, nr, data(a.faktura.dzien),
                                           QString::fromStdString(a.faktura.waluta.kod),
-                                          a.faktura.kurs / 10000.0, linie(a.faktura.linie)))
+                                          a.faktura.kurs / 10000.0, linie(a.faktura.linie), a.faktura.termin))
                     return "the purchase was not stored: " + skrzynki();
                 nadajNumer(a.nowy, nr);
                 return {};
@@ -689,7 +689,9 @@ public:
                 const bool zapisana =
                     wejscia::ZapiszKP(*m_okno, m_boxes, nr, numer(na), a.kwota / 100.0, data(a.dzien), &w);
                 if (!przyjeta)
-                    return odmowaZapisu(przyjeta, zapisana, "a receipt of another invoice replaced");
+                    return odmowaZapisu(przyjeta, zapisana,
+                                        a.co == Co::WplataPrzenies ? "a receipt of another invoice replaced"
+                                                                   : "a receipt of what nothing is due on");
                 if (!zapisana)
                     return "the receipt was not stored: " + skrzynki();
                 nadajNumer(a.nowy, nr);
@@ -760,6 +762,9 @@ public:
                 return porownajNoty(s, wejscia::ListaNot(*m_okno), "after \"Zapisz\"");
             }
             case Co::Aktualizacja:
+                // The upgrade works every purchase's rows out again at its currency's unit: their panes too.
+                for (const Zakup& z : s.zakupy)
+                    m_dotkniete.push_back(z.id);
                 if (std::string r = uaktualnij(s); !r.empty())
                     return r;
                 return porownajNoty(s, wejscia::ListaNot(*m_okno), "after the upgrade");
@@ -768,10 +773,13 @@ public:
                     m_dotkniete.push_back(f.id);
                 return importuj(s, a);
             case Co::Przywrocenie: {
-                // The pane is read of every invoice and final settlement: each came back from the archive.
+                // The pane is read of every invoice, final settlement and purchase: each came back from the
+                // archive.
                 for (const Faktura& f : s.faktury)
                     if (!f.usunieta)
                         m_dotkniete.push_back(f.id);
+                for (const Zakup& z : s.zakupy)
+                    m_dotkniete.push_back(z.id);
                 for (const Zaliczka& z : s.zaliczki)
                     if (!z.usunieta && z.koncowa)
                         m_dotkniete.push_back(z.id);
@@ -1409,7 +1417,7 @@ private:
 
     // What is due on every invoice and final settlement and its due date, as the lists read them; the
     // pane's reading of the documents the sequence's last action touched: what is left, what was paid, what
-    // is to be given back (in złoty too, for a foreign currency) and the due date.
+    // is to be given back (in złoty too, for a foreign currency) and the due date; a purchase's pane its own.
     std::string porownajNaleznosci(const Stan& s)
     {
         const std::map<QString, wejscia::WierszNaleznosci> pozostalo =
@@ -1426,6 +1434,12 @@ private:
                     dotkniete.push_back(w.faktura);
         }
         for (const std::string& id : dotkniete) {
+            if (s.zakup(id)) {
+                if (std::string r = porownajPanelZakupu(s, id, wejscia::PanelZakupu(*m_okno, numer(id)));
+                    !r.empty())
+                    return r;
+                continue;
+            }
             const bool faktura = s.faktura(id) != nullptr;
             if (!faktura && !(s.zaliczka(id) && s.zaliczka(id)->koncowa))
                 continue;
@@ -1481,6 +1495,24 @@ private:
         const QDate termin = dataDnia(s.dzienPlatnosci(id));
         if (czytajDate(p.termin) != termin)
             return "due date of " + id + ": the pane shows " + tekst(p.termin) + ", model " +
+                   termin.toString(Qt::ISODate).toStdString();
+        return {};
+    }
+
+    // A purchase's pane against the model: nothing was paid with it, so it owes its gross, and its due date.
+    std::string porownajPanelZakupu(const Stan& s, const std::string& id, const wejscia::Panel& p)
+    {
+        const Grosze due = s.naleznoscZakupu(id);
+        const auto tekst = [](const QString& t) { return "\"" + t.toStdString() + "\""; };
+        if (p.pozostalo.trimmed().isEmpty() || kwota(p.pozostalo) != due)
+            return "due on " + id + ": the purchases' pane shows " + tekst(p.pozostalo) + ", model " +
+                   kwotaTekst(due);
+        if (p.wplacono.trimmed().isEmpty() || kwota(p.wplacono) != 0)
+            return "paid on " + id + ": the purchases' pane's \"Wpłacono\" shows " + tekst(p.wplacono) +
+                   ", model 0,00";
+        const QDate termin = dataDnia(s.dzienPlatnosci(id));
+        if (czytajDate(p.termin) != termin)
+            return "due date of " + id + ": the purchases' pane shows " + tekst(p.termin) + ", model " +
                    termin.toString(Qt::ISODate).toStdString();
         return {};
     }

@@ -120,8 +120,8 @@ inline std::string opis(const Akcja& a)
           << walutaTekst(a.faktura) << terminTekst(a.faktura.termin) << " " << linieTekst(a.faktura.linie);
         break;
     case Co::Zakup:
-        o << " " << a.nowy << " dnia " << a.faktura.dzien << walutaTekst(a.faktura) << " "
-          << linieTekst(a.faktura.linie);
+        o << " " << a.nowy << " dnia " << a.faktura.dzien << walutaTekst(a.faktura)
+          << terminTekst(a.faktura.termin) << " " << linieTekst(a.faktura.linie);
         break;
     case Co::Korekta:
         o << " " << a.nowy << " faktury " << a.cel << " dnia " << a.dzien << " na " << linieTekst(a.linie);
@@ -400,7 +400,8 @@ inline bool zastosuj(Stan& s, const Akcja& a)
     case Co::Przywrocenie:
         return true; // a round trip restates nothing: what was issued stands as it was
     case Co::Zakup:
-        s.zakupy.push_back({a.nowy, a.faktura.dzien, a.faktura.kurs, a.faktura.waluta, a.faktura.linie});
+        s.zakupy.push_back(
+            {a.nowy, a.faktura.dzien, a.faktura.kurs, a.faktura.waluta, a.faktura.linie, a.faktura.termin});
         return true;
     case Co::EdytujZaliczke:
         return s.zapiszZaliczkePonownie(a.cel, a.kwota, a.faktura.waluta, a.faktura.kurs);

@@ -178,12 +178,13 @@ inline bool ZapiszFakture(TForm_MainFaktury& o, const QString& numer, const QDat
 }
 
 // A purchase invoice typed into the editor: the kind "faktura zakupowa", the supplier, the supplier's
-// number, the currency and its rate, the lines on the net basis; "Zapisz". True when it was stored.
+// number, the payment term of `termin` days, the currency and its rate, the lines on the net basis; "Zapisz".
+// True when it was stored.
 inline bool ZapiszZakup(TForm_MainFaktury& o, const QString& numer, const QDate& data, const QString& waluta,
-                        double kurs, const std::vector<LiniaWe>& linie)
+                        double kurs, const std::vector<LiniaWe>& linie, int termin)
 {
     return WpiszIZapisz(o, QString::fromLatin1(RodzajZakupowa), "ZAKUPOWE", numer, data, false, waluta, kurs,
-                        linie, 14);
+                        linie, termin);
 }
 
 // An advance invoice typed into the editor: the kind "faktura zaliczkowa" picked, and in the dialog that
@@ -878,6 +879,22 @@ inline Panel PanelRejestru(TForm_MainFaktury& o, const QString& numer, bool konc
     t.LFakturyAfterScroll(&l);
     return {t.edtPozostalo->text(), t.edtWplacono->text(), t.edtDoZwrotu->isHidden() ? QString() : t.edtDoZwrotu->text(),
             t.edtDoZwrotuZl->isHidden() ? QString() : t.edtDoZwrotuZl->text(), t.DB_Termin->text()};
+}
+
+// What the purchases' sub-tab of the register shows once the purchase's row is the current one: "Pozostało",
+// "Wpłacono" and "Termin płatności", each as its field's text.
+inline Panel PanelZakupu(TForm_MainFaktury& o, const QString& numer)
+{
+    TTabFaktury& t = PodzakladkaRejestru(o, 5);
+    k7::db::DataSet& l = *o.Engine->Q_Zakupowe;
+    if (!l.isActive())
+        l.open();
+    l.refresh();
+    if (!l.locate(QStringLiteral("NR_FAKTURY"), numer))
+        throw std::runtime_error("the purchase list has no " + numer.toStdString());
+    // Moving onto the row shows it; the row may be the current one already.
+    t.ZakupoweAfterScroll(&l);
+    return {t.DBEdit3->text(), t.DBEdit2->text(), {}, {}, t.DBEdit1->text()};
 }
 
 // ---- archives: the program's "Export danych", the import program's restore

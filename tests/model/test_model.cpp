@@ -345,6 +345,7 @@ TEST(ModelSekwencje, TheFixedSeedsHoldEveryKindOfActionAndReplayAlike)
     std::set<model::Co> rodzaje;
     std::set<std::string> waluty;
     std::set<bool> ponowneRowne; // a note's invoice issued anew under its number: with equal figures or not
+    std::set<int> terminyZakupow;
     for (std::uint64_t z : Ziarna) {
         const auto s = model::Generator(z).sekwencja(Dlugosc);
         EXPECT_EQ(model::opis(s), model::opis(model::Generator(z).sekwencja(Dlugosc))) << "seed " << z;
@@ -353,6 +354,8 @@ TEST(ModelSekwencje, TheFixedSeedsHoldEveryKindOfActionAndReplayAlike)
             rodzaje.insert(a.co);
             if (a.co == model::Co::Faktura || (a.co == model::Co::Zaliczka && a.cel.empty()))
                 waluty.insert(a.faktura.waluta.kod);
+            if (a.co == model::Co::Zakup)
+                terminyZakupow.insert(a.faktura.termin);
             if (a.co == model::Co::Nota && !a.inna.empty())
                 ponowneRowne.insert(model::Stan::takieSame(stan.faktura(a.cel)->linie, a.faktura.linie));
             model::zastosuj(stan, a);
@@ -361,6 +364,9 @@ TEST(ModelSekwencje, TheFixedSeedsHoldEveryKindOfActionAndReplayAlike)
     EXPECT_EQ(int(rodzaje.size()), model::LiczbaRodzajow);
     EXPECT_EQ(ponowneRowne.size(), 2u) << "a note's invoice issued anew with equal figures and with others";
     EXPECT_EQ(waluty.size(), model::waluty().size()) << "every currency of the table, that of 100 units too";
+    // A purchase's due date read on its pane tells a term typed from one the program puts in its place.
+    EXPECT_TRUE(terminyZakupow.count(0) && terminyZakupow.size() >= 3)
+        << "purchases due on the day and later";
 }
 
 TEST(ModelProgramu, EveryStepAgreesWithTheModel)
