@@ -1,8 +1,10 @@
 #include "data/Naleznosc.h"
 
 #include "common/Util.h"
+#include "data/OdnowaLancucha.h"
 #include "data/SchemaWidoki.h"
 #include "data/TabelaStawek.h"
+#include "data/ZapytanieSql.h"
 
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/Field.h"
@@ -47,7 +49,14 @@ std::optional<double> NaleznoscBezWplatyKP(k7::db::Connection& db, const QString
     const std::optional<Naleznosc> n = NaleznoscFaktury(db, numer);
     if (!n)
         return std::nullopt;
-    // What is due counts the receipt, and what the receipts hold over the invoice (to be given back) does not.
+    // Ticked paid by hand: the user's word that nothing is due, whatever the receipts hold, as for a new one.
+    const std::optional<QVariantList> znak = WierszZapytania(
+        db, QStringLiteral("SELECT ZAPLACONA, ZAPLACONA_ZRODLO FROM FAKTURY WHERE NR_FAKTURY = ?"), {numer},
+        2);
+    if (znak && (*znak)[0].toInt() == 0 && !(*znak)[0].isNull() && ZaplaconaRecznie((*znak)[0], (*znak)[1]))
+        return 0.0;
+    // What is due counts the receipt, and what the receipts hold over the invoice (to be given back) does
+    // not.
     const double stara =
         db.selectValue(QStringLiteral("SELECT KWOTA FROM KP WHERE ID = :ID AND TRIM(FAKTURA) = :NR"),
                        {{QStringLiteral("ID"), kp}, {QStringLiteral("NR"), numer.trimmed()}})

@@ -15,10 +15,10 @@
 #include "documents/KP.h"
 #include "documents/Kasa.h"
 #include "documents/PokojNotIKopert.h"
-#include "register/ListyRejestru.h"
-#include "support/InneStanowisko.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/widgets/DataCheckBox.h"
+#include "register/ListyRejestru.h"
+#include "support/InneStanowisko.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -119,7 +119,8 @@ TEST_F(Kasa, PartOfTheInvoiceThenTheRestSettlesIt)
     boxes->answer(MessageButton::Yes);
     Zakladka<TTabWystaw>(*okno).btnZapiszClick(Zakladka<TTabWystaw>(*okno).btnZapisz);
     ASSERT_EQ(boxes->texts().size(), 2) << boxes->texts().join(" | ").toStdString();
-    EXPECT_TRUE(boxes->texts()[1].contains(QStringLiteral("wystaw korektę"))) << boxes->texts()[1].toStdString();
+    EXPECT_TRUE(boxes->texts()[1].contains(QStringLiteral("wystaw korektę")))
+        << boxes->texts()[1].toStdString();
     EXPECT_NEAR(val("SELECT POZOSTALO FROM FAKTURY WHERE NR_FAKTURY = '1/06/2024'").toDouble(), 1000, 1e-9);
     EXPECT_EQ(zaplacona(), 0) << boxes->texts().join(" | ").toStdString();
 }
@@ -143,7 +144,8 @@ TEST_F(Kasa, ASavedReceiptClosesTheDialogAndThePaneAgreesWithTheStoredRows)
 
 // The 1 000,00 invoice paid by its receipt: the receipt lowered to 100,00, moved to the other invoice, or
 // deleted from the receipts' list leaves it owing again (900,00 or all of it), and the flag the receipt set
-// is cleared; the pane, the amount due and the unpaid summary say so. A flag ticked by hand stays.
+// is cleared; the pane, the amount due and the unpaid summary say so. A flag ticked by hand stays, and says
+// that nothing is due: a receipt saved again on it would be all change, as a new one, and is refused.
 TEST_F(Kasa, AReceiptLoweredOrDeletedReopensTheInvoiceItPaidButNotOneTickedByHand)
 {
     enum class Co { Obnizona, Usunieta };
@@ -154,10 +156,11 @@ TEST_F(Kasa, AReceiptLoweredOrDeletedReopensTheInvoiceItPaidButNotOneTickedByHan
         bool recznie; // ticked by hand before the change
         int zaplacona;
         const char* pozostalo;
+        double kwota; // the receipt stored after
     } przypadki[] = {
-        {"lowered to 100,00", Co::Obnizona, false, 1, "900"},
-        {"deleted from the list", Co::Usunieta, false, 1, "1000"},
-        {"lowered, ticked by hand", Co::Obnizona, true, 0, "0"},
+        {"lowered to 100,00", Co::Obnizona, false, 1, "900", 100},
+        {"deleted from the list", Co::Usunieta, false, 1, "1000", 0},
+        {"lowered, ticked by hand", Co::Obnizona, true, 0, "0", 1000},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.nazwa);
@@ -195,10 +198,12 @@ TEST_F(Kasa, AReceiptLoweredOrDeletedReopensTheInvoiceItPaidButNotOneTickedByHan
             // The same number saved again: the dialog asks before replacing it.
             d = otworz();
             d->ED_Numer->setText(nr);
-            boxes->answer(MessageButton::Yes);
+            if (!p.recznie)
+                boxes->answer(MessageButton::Yes);
             wplac(*d, QStringLiteral("100"));
             d->btnZapisz->click();
             ASSERT_EQ(val("SELECT COUNT(*) FROM KP").toInt(), 1);
+            EXPECT_NEAR(val("SELECT KWOTA FROM KP").toDouble(), p.kwota, 1e-9);
         }
         EXPECT_EQ(zaplacona(), p.zaplacona);
         odswiez();
@@ -212,9 +217,16 @@ TEST_F(Kasa, AReceiptLoweredOrDeletedReopensTheInvoiceItPaidButNotOneTickedByHan
                       "ZAPLACONA = 1")
                       .toInt(),
                   p.zaplacona);
-        // Only the question before replacing or deleting the receipt.
+        // Only the question before replacing or deleting the receipt, or the refusal.
         ASSERT_EQ(boxes->messages().size(), 1) << boxes->texts().join(" | ").toStdString();
-        EXPECT_EQ(boxes->messages()[0].caption, QStringLiteral("Pytanie"));
+        if (p.recznie)
+            EXPECT_EQ(
+                boxes->messages()[0].text,
+                QStringLiteral("Na fakturze 1/06/2024 nie pozostało nic do zapłaty: cała wpłacana kwota jest "
+                               "resztą dla klienta.\nNie zapisano dowodu wpłaty KP %1.")
+                    .arg(nr));
+        else
+            EXPECT_EQ(boxes->messages()[0].caption, QStringLiteral("Pytanie"));
     }
 }
 
@@ -710,8 +722,10 @@ TEST_F(Kasa, AReceiptForAnInvoiceAnotherDeskDeletedOrReissuedIsRefusedAndStoresN
         d->btnZapisz->click();
         ASSERT_EQ(inny.zaczekaj(), "");
         ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join(" | ").toStdString();
-        EXPECT_TRUE(boxes->texts()[0].contains(QStringLiteral("1/06/2024"))) << boxes->texts()[0].toStdString();
-        EXPECT_TRUE(boxes->texts()[0].contains(QString::fromUtf8(p.tekst))) << boxes->texts()[0].toStdString();
+        EXPECT_TRUE(boxes->texts()[0].contains(QStringLiteral("1/06/2024")))
+            << boxes->texts()[0].toStdString();
+        EXPECT_TRUE(boxes->texts()[0].contains(QString::fromUtf8(p.tekst)))
+            << boxes->texts()[0].toStdString();
         EXPECT_EQ(val("SELECT COUNT(*) FROM KP").toInt(), 0);
         EXPECT_EQ(licznik(), przed);
         EXPECT_EQ(d->ED_Wplata->text(), QStringLiteral("400,00"));
@@ -735,7 +749,8 @@ TEST_F(Kasa, AnInvoiceWhoseDependantAnotherDeskIsStoringIsNotDeleted)
         const char* numer;
     } przypadki[] = {
         {"INSERT INTO KP (ID, FAKTURA, KWOTA, DATA) VALUES ('9/KP', '1/06/2024', 400, '2024-06-05')", "9/KP"},
-        {"INSERT INTO FAKTURY_NOTY (NR_NOTY, NR_FAKTURY, DATA_WYST) VALUES ('N/9', '1/06/2024', '2024-06-05')",
+        {"INSERT INTO FAKTURY_NOTY (NR_NOTY, NR_FAKTURY, DATA_WYST) VALUES ('N/9', '1/06/2024', "
+         "'2024-06-05')",
          "N/9"},
         {"INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, DATA_WYST) VALUES ('K/9', '1/06/2024', "
          "'2024-06-05')",
@@ -745,7 +760,8 @@ TEST_F(Kasa, AnInvoiceWhoseDependantAnotherDeskIsStoringIsNotDeleted)
         SCOPED_TRACE(p.numer);
         k7test::InneStanowisko inny(
             db->database(),
-            {{QStringLiteral("UPDATE FAKTURY SET NR_FAKTURY = NR_FAKTURY WHERE NR_FAKTURY = '1/06/2024'"), {}},
+            {{QStringLiteral("UPDATE FAKTURY SET NR_FAKTURY = NR_FAKTURY WHERE NR_FAKTURY = '1/06/2024'"),
+              {}},
              {QString::fromUtf8(p.zapis), {}}},
             300);
         QString odmowa;
@@ -822,7 +838,8 @@ TEST_F(Kasa, AReceiptAndTheDeletionOfItsInvoiceNeverBothWin)
         usuniecie.join();
         ASSERT_EQ(bladWplaty, "");
         ASSERT_EQ(bladUsuniecia, "");
-        const bool jestFaktura = val("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = :NR", {{"NR", nr}}).toInt() > 0;
+        const bool jestFaktura =
+            val("SELECT COUNT(*) FROM FAKTURY WHERE NR_FAKTURY = :NR", {{"NR", nr}}).toInt() > 0;
         const bool jestWplata = val("SELECT COUNT(*) FROM KP WHERE FAKTURA = :NR", {{"NR", nr}}).toInt() > 0;
         EXPECT_EQ(jestFaktura, jestWplata) << "a receipt never names a deleted invoice";
         EXPECT_NE(wplataOdmowiona, usuniecieOdmowione) << "exactly one of them is refused";

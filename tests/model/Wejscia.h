@@ -139,9 +139,9 @@ inline void NowyDokument(TTabWystaw& w, const QString& rodzaj)
 // A new document of the kind `rodzaj` typed into the editor: seller and buyer, number, dates, the payment
 // term of `termin` days, the currency and its rate, nothing paid, the lines on the basis asked; "Zapisz". The
 // editor stays on the saved document, as its printout needs. True when `tabela` holds one document more.
-inline bool WpiszIZapisz(TForm_MainFaktury& o, const QString& rodzaj, const char* tabela, const QString& numer,
-                         const QDate& data, bool odBrutto, const QString& waluta, double kurs,
-                         const std::vector<LiniaWe>& linie, int termin)
+inline bool WpiszIZapisz(TForm_MainFaktury& o, const QString& rodzaj, const char* tabela,
+                         const QString& numer, const QDate& data, bool odBrutto, const QString& waluta,
+                         double kurs, const std::vector<LiniaWe>& linie, int termin)
 {
     TTabWystaw& w = zakladka<TTabWystaw>(o);
     TForm_Engine_FireBird& e = *o.Engine;
@@ -173,8 +173,8 @@ inline bool WpiszIZapisz(TForm_MainFaktury& o, const QString& rodzaj, const char
 inline bool ZapiszFakture(TForm_MainFaktury& o, const QString& numer, const QDate& data, bool odBrutto,
                           const QString& waluta, double kurs, const std::vector<LiniaWe>& linie, int termin)
 {
-    return WpiszIZapisz(o, QStringLiteral("faktura VAT"), "FAKTURY", numer, data, odBrutto, waluta, kurs, linie,
-                        termin);
+    return WpiszIZapisz(o, QStringLiteral("faktura VAT"), "FAKTURY", numer, data, odBrutto, waluta, kurs,
+                        linie, termin);
 }
 
 // A purchase invoice typed into the editor: the kind "faktura zakupowa", the supplier, the supplier's
@@ -497,14 +497,15 @@ inline std::vector<WierszNoty> ListaNot(TForm_MainFaktury& o)
     t.SpeedButton33->click();
     const k7::DataGrid& g = *t.dbgrdKalvento5;
     const QAbstractItemModel& m = *g.model();
-    const int numer = g.columnOfField(QStringLiteral("Nr_noty")), faktura = g.columnOfField(QStringLiteral("Nr_faktury")),
+    const int numer = g.columnOfField(QStringLiteral("Nr_noty")),
+              faktura = g.columnOfField(QStringLiteral("Nr_faktury")),
               po = g.columnOfField(QStringLiteral("TrescPo"));
     if (numer < 0 || faktura < 0 || po < 0)
         throw std::logic_error("the notes list shows no number, invoice or text");
     std::vector<WierszNoty> w;
     for (int r = 0; r < m.rowCount(); ++r)
-        w.push_back({m.index(r, numer).data().toString().trimmed(), m.index(r, faktura).data().toString().trimmed(),
-                     m.index(r, po).data().toString()});
+        w.push_back({m.index(r, numer).data().toString().trimmed(),
+                     m.index(r, faktura).data().toString().trimmed(), m.index(r, po).data().toString()});
     return w;
 }
 
@@ -648,11 +649,19 @@ inline bool ZapiszKP(TForm_MainFaktury& o, k7::ScriptedMessageService& boxes, co
                           .toInt() > 0;
     if (jest)
         boxes.answer(k7::MessageButton::Yes);
+    const qsizetype przed = boxes.texts().size();
     d.btnZapiszClick();
+    // A receipt replaced is there before and after: its refusal is told by the box that says nothing was
+    // stored.
+    bool odmowa = false;
+    for (const QString& t : boxes.texts().mid(przed))
+        odmowa = odmowa || t.contains(QStringLiteral("Nie zapisano")) ||
+                 t.contains(QStringLiteral("Nie zastąpiono"));
     const bool zapisany =
+        !odmowa &&
         e.DB->selectValue(QStringLiteral("SELECT COUNT(*) FROM KP WHERE ID = :ID AND FAKTURA = :F"),
                           {{QStringLiteral("ID"), numer}, {QStringLiteral("F"), faktura}})
-            .toInt() > 0;
+                .toInt() > 0;
     if (zapisany && wydruk) {
         k7::report::Report::setPreviewHook([](k7::report::PreviewWindow&) {});
         d.btnPodgladClick();
@@ -873,11 +882,15 @@ inline Panel PanelRejestru(TForm_MainFaktury& o, const QString& numer, bool konc
     // Moving onto the row shows it; the row may be the current one already.
     if (koncowa) {
         t.faktury_zalAfterScroll(&l);
-        return {t.edtPozostaloZal->text(), t.edtWplaconoZal->text(), {}, {},
+        return {t.edtPozostaloZal->text(),
+                t.edtWplaconoZal->text(),
+                {},
+                {},
                 l.fieldByName(QStringLiteral("DATA_PL"))->displayText()};
     }
     t.LFakturyAfterScroll(&l);
-    return {t.edtPozostalo->text(), t.edtWplacono->text(), t.edtDoZwrotu->isHidden() ? QString() : t.edtDoZwrotu->text(),
+    return {t.edtPozostalo->text(), t.edtWplacono->text(),
+            t.edtDoZwrotu->isHidden() ? QString() : t.edtDoZwrotu->text(),
             t.edtDoZwrotuZl->isHidden() ? QString() : t.edtDoZwrotuZl->text(), t.DB_Termin->text()};
 }
 

@@ -15,8 +15,8 @@ namespace {
 // upgrades the previous release's corrections (of an advance, a further one of an invoice), works on them
 // after, and saves a correction of a settled chain's advance again; 93 imports an invoice whose header is not
 // its lines', saves an invoice unticked by hand with nothing due, and saves a chain's member after two of its
-// advances were corrected.
-constexpr std::uint64_t Ziarna[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 25, 93, 282};
+// advances were corrected; 24 replaces a receipt of an invoice the user ticked paid (all of it change: refused).
+constexpr std::uint64_t Ziarna[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 24, 25, 93, 282};
 // Chains go deep enough for the faults of what builds on what to show (they show far less often in short
 // sequences).
 constexpr int Dlugosc = 24;
