@@ -9,6 +9,7 @@
 #include "data/ZapisWTransakcji.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSource.h"
+#include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 #include "platform/widgets/DataCheckBox.h"
@@ -332,9 +333,12 @@ void TTabFaktury::PoUtworzeniuModulu()
     e.Faktury->setIndexFieldNames(QStringLiteral("DATA_WYST DESC"));
     dbgrdFaktury0->setDataSource(e.DS_LFaktury);
     DBGrid1->setDataSource(DS_pozycje);
-    // The basic list and the receipts show their amounts with two decimals.
-    for (const char* pole : {"NETTO", "WARTOSCVAT", "BRUTTO"})
-        e.L_Faktury->fieldByName(QString::fromLatin1(pole))->setDisplayFormat(QStringLiteral("#0.00"));
+    // The basic list, the purchases (beside a pane that states money) and the receipts show their amounts
+    // with two decimals.
+    for (k7::db::DataSet* lista : std::initializer_list<k7::db::DataSet*>{e.L_Faktury, e.Q_Zakupowe})
+        for (const char* pole : {"NETTO", "WARTOSCVAT", "BRUTTO"})
+            if (k7::db::Field* f = lista->findField(QString::fromLatin1(pole)))
+                f->setDisplayFormat(QStringLiteral("#0.00"));
     e.Q_KP->fieldByName(QStringLiteral("KWOTA"))->setDisplayFormat(QStringLiteral("#0.00"));
 }
 

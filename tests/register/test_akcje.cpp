@@ -515,6 +515,8 @@ TEST_F(Akcje, ThePurchasesPaidMarkIsStoredByItsCommandAndNoListPostsIt)
     k7::db::Query& lista = *e()->Q_Zakupowe;
     k7::DataCheckBox* znacznik = Zakladka<TTabFaktury>(*o).DBCheckBox1;
     ASSERT_TRUE(lista.locate(QStringLiteral("NR_FAKTURY"), QStringLiteral("Z/1/2024")));
+    // Beside a pane that states money, the list's amounts are money too.
+    EXPECT_EQ(lista.fieldByName(QStringLiteral("WARTOSCVAT"))->displayText(), QStringLiteral("2,30"));
     ASSERT_FALSE(znacznik->isChecked());
     znacznik->click();
     EXPECT_EQ(zaplacona("Z/1/2024").toInt(), 0) << "stored at once, seen by another workstation";
