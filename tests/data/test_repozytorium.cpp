@@ -11,6 +11,7 @@
 
 #include "common/NumerDokumentu.h"
 #include "data/Blokady.h"
+#include "data/NumerySprzedazy.h"
 #include "data/RepozytoriumDokumentow.h"
 #include "data/TabelaStawek.h"
 #include "data/TozsamoscDokumentu.h"
@@ -1074,6 +1075,107 @@ TEST_F(RepozytoriumTest, AfterMixedSavesTheCounterStandsPastTheHighestNumberStor
                       .numer,
                   numer);
         EXPECT_EQ(licznik("NRFAKTURYEXPO"), z.licznikPo);
+    }
+}
+
+// The export and correction editors' own rules in the one save. A stored document moved to a number any
+// sales family stores, its own included, is refused; moved to a free one it is a new row (the one it left
+// stays) and the counter rises; one deleted meanwhile is stored anew without a rise. A new one under a number
+// its family stores, never asked about, is refused for the editor to tell its own way; without its numbering
+// row it fails with the editor's text; its editor's check runs in the save and may refuse it.
+TEST_F(RepozytoriumTest, TheExportAndCorrectionEditorsKeepTheirOwnNumberingRules)
+{
+    enum class Wynik { Zapisany, Odmowa, Zajety, Blad };
+    const QString wlasny = QStringLiteral("3/03/2025");
+    const struct
+    {
+        const char* nazwa;
+        Rodzina rodzina;
+        bool wczytany;      // the editor holds the stored export invoice `wlasny`
+        bool usunietyPotem; // another desk deleted it meanwhile
+        const char* numer;
+        Wynik wynik;
+        const char* tekst; // the refusal's or failure's text
+        int licznikPo;
+    } przypadki[] = {
+        {"moved to an invoice's number", Rodzina::Eksportowa, true, false, "5/03/2025", Wynik::Odmowa,
+         "FAKTURY", 7},
+        {"moved to another export invoice's number", Rodzina::Eksportowa, true, false, "4/03/2025",
+         Wynik::Odmowa, "FAKTURY_EXPO", 7},
+        {"moved to a free number", Rodzina::Eksportowa, true, false, "6/03/2025", Wynik::Zapisany, "", 8},
+        {"saved again after another desk deleted it", Rodzina::Eksportowa, true, true, "3/03/2025",
+         Wynik::Zapisany, "", 7},
+        {"new, under a stored number never asked about", Rodzina::Eksportowa, false, false, "4/03/2025",
+         Wynik::Zajety, "", 7},
+        {"a correction without its numbering row", Rodzina::Korygujaca, false, false, "7/03/2025/KOR",
+         Wynik::Blad, "Nie znaleziono numeracji sprzedawcy Firma.", 7},
+        {"a correction its editor's check refuses", Rodzina::Korygujaca, false, false, "7/03/2025/KOR",
+         Wynik::Odmowa, "Faktura korygowana nie istnieje.", 7},
+    };
+    RepozytoriumDokumentow repo(db());
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        SetUp();
+        db().execSql(QStringLiteral("UPDATE NUMERACJE SET NRFAKTURYEXPO = 7, NRFAKTURYKOR = 7, FORMAT = "
+                                    "'#N/#MM/#YYYY' WHERE ID_NUMERACJI = 1"));
+        repo.Zapisz(Eksportowa(wlasny, QStringLiteral("wlasna")));
+        repo.Zapisz(Eksportowa(QStringLiteral("4/03/2025"), QStringLiteral("inna")));
+        repo.Zapisz(Dokument_(Rodzina::Faktura, QStringLiteral("5/03/2025"), 1));
+        const std::optional<qint64> t = TozsamoscDokumentu(db(), Rodzina::Eksportowa, wlasny);
+        if (p.usunietyPotem) {
+            db().execSql(QStringLiteral("DELETE FROM WYST_POZYCJE_EXPO WHERE NR_F_EXPO = :N"),
+                         {{QStringLiteral("N"), wlasny}});
+            db().execSql(QStringLiteral("DELETE FROM FAKTURY_EXPO WHERE NR_F_EXPO = :N"),
+                         {{QStringLiteral("N"), wlasny}});
+        }
+        const bool korekta = p.rodzina == Rodzina::Korygujaca;
+        Dokument d = Eksportowa(QLatin1String(p.numer), QStringLiteral("A"));
+        d.rodzina = p.rodzina;
+        d.naglowek.nrKorygowanej = QStringLiteral("5/03/2025");
+        ZapisEdytora z = korekta ? ZapisEksportu(d, 7, QStringLiteral("NRFAKTURYKOR"), QStringLiteral("/KOR"))
+                                 : ZapisEksportu(d, 7);
+        if (p.wczytany) {
+            z.wczytana = true;
+            z.wczytany = wlasny;
+            z.dokument.tozsamosc = t;
+            z.widziane.clear();
+        }
+        if (p.wynik == Wynik::Blad) {
+            z.idNumeracji = 99;
+            z.brakNumeracji = QLatin1String(p.tekst);
+        } else if (korekta) {
+            z.sprawdz = [&](RepozytoriumDokumentow&) { throw OdmowaZapisu(QLatin1String(p.tekst)); };
+        }
+        const WynikZapisuEdytora w = ZapiszDokumentEdytora(db(), z);
+
+        EXPECT_EQ(w.zapisany, p.wynik == Wynik::Zapisany) << w.odmowa.toStdString();
+        EXPECT_EQ(w.zajety, p.wynik == Wynik::Zajety);
+        EXPECT_EQ(bool(w.blad), p.wynik == Wynik::Blad);
+        if (p.wynik == Wynik::Odmowa)
+            EXPECT_EQ(w.odmowa, korekta ? QLatin1String(p.tekst)
+                                        : KomunikatNumeruInnejRodziny(QLatin1String(p.numer),
+                                                                      QLatin1String(p.tekst), QString()));
+        if (p.wynik == Wynik::Blad) {
+            try {
+                std::rethrow_exception(w.blad);
+            } catch (const std::exception& e) {
+                EXPECT_EQ(QString::fromUtf8(e.what()), QLatin1String(p.tekst));
+            }
+        }
+        EXPECT_EQ(licznik(korekta ? "NRFAKTURYKOR" : "NRFAKTURYEXPO"), p.licznikPo);
+        const std::optional<Dokument> zapisany = repo.Wczytaj(p.rodzina, QLatin1String(p.numer));
+        if (p.wynik != Wynik::Zapisany) {
+            EXPECT_NE(zapisany ? zapisany->naglowek.waga : QString(), QStringLiteral("A"));
+            continue;
+        }
+        ASSERT_TRUE(zapisany);
+        EXPECT_EQ(zapisany->naglowek.waga, QStringLiteral("A"));
+        EXPECT_EQ(w.tozsamosc, zapisany->tozsamosc);
+        // Moved, it is another row: the one it left stays as it was.
+        if (QLatin1String(p.numer) != wlasny) {
+            EXPECT_NE(w.tozsamosc, t);
+            EXPECT_EQ(repo.Wczytaj(Rodzina::Eksportowa, wlasny)->naglowek.waga, QStringLiteral("wlasna"));
+        }
     }
 }
 
