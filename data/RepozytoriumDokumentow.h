@@ -39,8 +39,6 @@ struct TabeleRodziny
 };
 const TabeleRodziny& TabeleDokumentu(Rodzina rodzina);
 
-class RepozytoriumDokumentow;
-
 // What one try of a save learnt under its locks, for its later write steps in the same transaction. The
 // command makes one for each try (a new transaction starts from nothing) and hands it to the steps, so that
 // the repository keeps nothing between calls. A step given none asks the database again.

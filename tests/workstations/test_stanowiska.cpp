@@ -938,8 +938,8 @@ TEST_F(EdytoryNaSerwerze, AnExportInvoiceIsWrittenOverOnlyWhileItsNumberHoldsThe
     // The question, which goes on to name the stored invoice.
     const QString pytanie = "Faktura o podanym numerze już istnieje w zbiorze faktur. Czy chcesz nadpisać "
                             "istniejący dokument ?\n\nIstniejący dokument: kontrahent ";
-    const QString odmowa =
-        "Dokument nr " + wpisany + " został usunięty na innym stanowisku, a jego numer ma teraz inny dokument.";
+    const QString odmowa = "Dokument nr " + wpisany +
+                           " został usunięty na innym stanowisku, a jego numer ma teraz inny dokument.";
 
     PytanieZeZdarzeniem pytania;
     k7::MessageService* poprzedni = k7::MessageService::install(&pytania);
