@@ -15,6 +15,7 @@
 #include "data/TabelaStawek.h"
 #include "data/TozsamoscDokumentu.h"
 #include "data/Zaleznosci.h"
+#include "data/ZapisEdytora.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
@@ -858,33 +859,42 @@ bool TForm_Faktury_Koryg::btnZapiszClick(QObject*)
     dokument.naglowek.numer = proponowany;
     // A stored correction is written over only while its number holds it.
     dokument.tozsamosc = nowa ? std::nullopt : m_tozsamoscZapisanej;
-    NumeracjaZapisu numeracja;
-    numeracja.idNumeracji = m_idNumeracji;
-    numeracja.licznik = QStringLiteral("NRFAKTURYKOR");
-    numeracja.wzor = m_wzor;
-    numeracja.data = m_dataNumeru;
-    numeracja.sufiks = QStringLiteral("/KOR");
-    numeracja.widziany = nowa ? m_licznikNumeru : -1;
-    numeracja.zapisany = nowa ? QString() : m_numerZapisany;
+    ZapisEdytora z;
+    z.idNumeracji = m_idNumeracji;
+    z.licznik = QStringLiteral("NRFAKTURYKOR");
+    z.licznikInnejRodziny = std::pair{z.licznik, QStringLiteral("/KOR")};
+    z.format = m_wzor;
+    z.data = m_dataNumeru;
+    if (nowa && m_licznikNumeru >= 0)
+        z.widziane.insert(z.licznik, m_licznikNumeru);
+    z.wczytana = !nowa;
+    z.wczytany = nowa ? QString() : m_numerZapisany;
     if (nowa)
-        numeracja.brakNumeracji = QStringLiteral("Nie znaleziono numeracji sprzedawcy %1.").arg(m_sprzedawca);
+        z.brakNumeracji = QStringLiteral("Nie znaleziono numeracji sprzedawcy %1.").arg(m_sprzedawca);
     // The corrected document may have been deleted while the editor was open: a correction of it could
     // never be loaded again.
     const QString korygowana = DB_Nr_faktury->text();
     const bool zaliczkowa = m_zaliczkowa;
-    numeracja.sprawdz = [korygowana, zaliczkowa](RepozytoriumDokumentow& repo) {
+    z.sprawdz = [korygowana, zaliczkowa](RepozytoriumDokumentow& repo) {
         if (!repo.Istnieje(zaliczkowa ? Rodzina::Zaliczkowa : Rodzina::Faktura, korygowana))
             throw OdmowaZapisu(QStringLiteral("Faktura korygowana '%1' nie istnieje już w zbiorze faktur.\n"
                                               "Korekta nie została zapisana.")
                                    .arg(korygowana));
     };
-    WynikZapisu w;
+    z.dokument = dokument;
+    WynikZapisuEdytora w;
     try {
-        // Header, counter and lines: all or nothing, through the one write path of documents.
-        w = RepozytoriumDokumentow(*e->DB).ZapiszNumerowany(dokument, numeracja);
-    } catch (const OdmowaZapisu& odmowa) {
-        if (!odmowa.tekst.isEmpty()) {
-            uwaga(odmowa.tekst);
+        // Header, counter and lines: all or nothing, through the one save of documents.
+        w = ZapiszDokumentEdytora(*e->DB, z);
+        if (!w.zapisany && w.odmowa.isEmpty() && w.blad)
+            std::rethrow_exception(w.blad);
+    } catch (const std::exception& ex) {
+        ObslugaWyjatku(this, originZapisz, ex, true);
+        return false;
+    }
+    if (!w.zapisany) {
+        if (!w.zajety) {
+            uwaga(w.odmowa);
             return false;
         }
         // A number typed by hand that a stored corrective invoice holds: the field shows a proposal.
@@ -892,9 +902,6 @@ bool TForm_Faktury_Koryg::btnZapiszClick(QObject*)
         SprawdzNrFakturyKorygujacej(tekst);
         uwaga(QStringLiteral("Podany numer faktury korygującej") + tekst +
               QStringLiteral(" istnieje już w zbiorze faktur.\nNależy zmienić numer faktury korygującej."));
-        return false;
-    } catch (const std::exception& ex) {
-        ObslugaWyjatku(this, originZapisz, ex, true);
         return false;
     }
     const QString numer = w.numer;

@@ -698,28 +698,6 @@ bool RepozytoriumDokumentow::Istnieje(Rodzina rodzina, const QString& numer)
                .toInt() > 0;
 }
 
-std::optional<qint64> RepozytoriumDokumentow::WersjaNaglowka(Rodzina rodzina, const QString& numer)
-{
-    const TabeleRodziny& t = TabeleDokumentu(rodzina);
-    const QVariant v = Wartosc(
-        m_db,
-        QStringLiteral("SELECT RDB$RECORD_VERSION FROM %1 WHERE %2 = ?").arg(t.naglowki, t.kolumnaNumeru),
-        {numer});
-    return v.isNull() ? std::nullopt : std::optional<qint64>(v.toLongLong());
-}
-
-bool RepozytoriumDokumentow::ZablokujWersje(Rodzina rodzina, const QString& numer, qint64 wersja)
-{
-    // The row written to itself only when it is still that version: from here on no other workstation
-    // changes it before this transaction ends.
-    const TabeleRodziny& t = TabeleDokumentu(rodzina);
-    return Polecenie(m_db,
-                     QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %2 = ? AND RDB$RECORD_VERSION = ?")
-                         .arg(t.naglowki, t.kolumnaNumeru),
-                     {numer, wersja})
-               .rowsAffected() > 0;
-}
-
 RepozytoriumDokumentow::Strony RepozytoriumDokumentow::ZnajdzStrony(const QString& sprzedawca,
                                                                     const QString& kontrahent)
 {
@@ -1218,16 +1196,6 @@ void RepozytoriumDokumentow::Zapisz(const Dokument& d, const QVariant& idNumerac
     transakcja.commit();
 }
 
-bool KolizjaNumeru(const NumeracjaZapisu& n, const QString& numer, int biezacy, bool jest)
-{
-    if (n.widziany < 0 || biezacy <= n.widziany)
-        return false;
-    const int licznik = LicznikZNumeru(numer, n.wzor);
-    if (licznik < n.widziany)
-        return false;
-    return licznik < biezacy || jest;
-}
-
 QString KomunikatBlokady(const Connection& db, const std::exception& blad, const QString& skutek)
 {
     if (!k7::db::isLockTimeout(blad))
@@ -1312,103 +1280,4 @@ void ZapiszWTransakcji(Connection& db, const std::function<void()>& zapis, const
                 ++przebieg->ponowienia;
         }
     }
-}
-
-WynikZapisu RepozytoriumDokumentow::ZapiszNumerowany(Dokument d, const NumeracjaZapisu& n)
-{
-    const TabeleRodziny& t = TabeleDokumentu(d.rodzina);
-    const QString proponowany = d.naglowek.numer;
-    const bool nowy = n.zapisany.isEmpty();
-    // The number proposed from the counter, not one typed by hand.
-    const bool propozycja =
-        n.widziany >= 0 && proponowany == numer_faktury(n.widziany, n.data, n.wzor) + n.sufiks;
-    // The number was free at an earlier try: stored now, it was inserted meanwhile by a desk of another
-    // numbering (its key stopped this save's insert), which the counter does not tell.
-    bool wolnyWczesniej = false;
-    // The number whose insert an earlier try lost on its key. The engine reports a wait for a key that
-    // another transaction inserted and still holds when the lock timeout runs out as that key's violation:
-    // still not stored at the next try, it is held by a save that outlasted the whole wait.
-    QString kluczZajety;
-    WynikZapisu w;
-    ZapiszWTransakcji(m_db, [&] {
-        w = WynikZapisu();
-        KontekstZapisu k;
-        d.naglowek.numer = proponowany;
-        // The numbering row's lock first: saves of one numbering follow one another, and each sees what
-        // the one before it stored.
-        const int biezacy =
-            n.idNumeracji.isNull() || n.licznik.isEmpty() ? -1 : ZablokujLicznik(n.idNumeracji, n.licznik);
-        if (biezacy < 0 && !n.brakNumeracji.isEmpty())
-            throw k7::Exception(n.brakNumeracji);
-        if (n.sprawdz)
-            n.sprawdz(*this);
-        int nastepny = biezacy + 1;
-        // A new number for a new document: the first free one from the counter as it stands.
-        const auto przenumeruj = [&](const QString& tabela) {
-            const int wolny = WolnyLicznik(m_db, n.licznik, std::max(biezacy, 0), n.data, n.wzor, n.sufiks);
-            w.numerKolizji = d.naglowek.numer;
-            w.zajetyJako = tabela;
-            d.naglowek.numer = numer_faktury(wolny, n.data, n.wzor) + n.sufiks;
-            nastepny = wolny + 1;
-        };
-        const QString& numer = d.naglowek.numer;
-        const bool jest = Istnieje(d.rodzina, numer);
-        if (!jest && numer == kluczZajety)
-            throw k7::db::ELockTimeout(
-                QStringLiteral("the key %1 is held by a transaction still running").arg(numer));
-        const bool wstawionyObok = jest && wolnyWczesniej;
-        wolnyWczesniej = wolnyWczesniej || !jest;
-        const QString inna = jest || !t.sprzedaz ? QString() : TabelaSprzedazyZNumerem(numer, t.naglowki, &k);
-        bool zmiana = false; // the stored row of this number is written over
-        if (nowy) {
-            // Only the stored version the user agreed to overwrite, locked so that it stays that one.
-            if (jest && n.nadpiszWersje && ZablokujWersje(d.rodzina, numer, *n.nadpiszWersje))
-                zmiana = true;
-            else if (biezacy >= 0 &&
-                     (KolizjaNumeru(n, numer, biezacy, jest) || (wstawionyObok && propozycja)))
-                przenumeruj(QString());
-            else if (!inna.isEmpty())
-                przenumeruj(inna);
-            else if (jest)
-                throw OdmowaZapisu(QString());
-        } else if (numer == n.zapisany) {
-            // The editor's own document, only while its number holds it; gone meanwhile, stored anew.
-            NadpisywaneDokumenty wlasny;
-            wlasny.wlasny = ::WierszNaglowka{d.rodzina, numer, d.tozsamosc};
-            zmiana =
-                ZablokujNadpisywane(m_db, wlasny, QStringLiteral("dokument %1").arg(numer.trimmed())).wlasny;
-        } else if (jest || !inna.isEmpty()) {
-            throw OdmowaZapisu(KomunikatNumeruInnejRodziny(numer, jest ? t.naglowki : inna, QString()));
-        }
-        int licznikPo = -1; // the counter's value the save leaves; -1: as it stands
-        if (!zmiana || !ZmienNaglowek(d, numer, &k)) {
-            // A new row: the counter takes its next value (not for a stored one gone meanwhile).
-            if (biezacy >= 0 && (nowy || numer != n.zapisany))
-                licznikPo = nastepny;
-            try {
-                w.tozsamosc = DopiszNaglowek(d, &k);
-            } catch (const std::exception& blad) {
-                if (k7::db::engineFailureOf(blad) == k7::db::EngineFailure::KeyViolation)
-                    kluczZajety = numer;
-                throw;
-            }
-        } else if (nowy) {
-            // Another document written over the stored one, as the user agreed: what was begun from that
-            // one was not begun from this.
-            w.tozsamosc = NowaTozsamosc(d.rodzina, numer);
-        } else {
-            w.tozsamosc = d.tozsamosc ? d.tozsamosc : TozsamoscDokumentu(m_db, d.rodzina, numer);
-        }
-        // A number of the pattern at or above the counter (typed by hand, here or on another desk): the
-        // counter goes past it, or a later proposal would meet it.
-        const int wlasny = LicznikZNumeru(numer, n.wzor);
-        if (biezacy >= 0 && wlasny >= std::max(biezacy, licznikPo) &&
-            numer_faktury(wlasny, n.data, n.wzor) + n.sufiks == numer)
-            licznikPo = wlasny + 1;
-        if (licznikPo >= 0)
-            UstawLicznik(n.idNumeracji, n.licznik, licznikPo);
-        ZapiszPozycje(d, &k);
-        w.numer = numer;
-    }, QString(), false, proponowany);
-    return w;
 }

@@ -39,8 +39,6 @@ struct TabeleRodziny
 };
 const TabeleRodziny& TabeleDokumentu(Rodzina rodzina);
 
-class RepozytoriumDokumentow;
-
 // What one try of a save learnt under its locks, for its later write steps in the same transaction. The
 // command makes one for each try (a new transaction starts from nothing) and hands it to the steps, so that
 // the repository keeps nothing between calls. A step given none asks the database again.
@@ -62,42 +60,6 @@ struct KontekstZapisu
     bool korygowanaZablokowana = false; // ZapiszPozycje locked the document a new correction corrects
 };
 
-// How ZapiszNumerowany numbers and stores a document of an editor other than the "Wystaw" tab's.
-struct NumeracjaZapisu
-{
-    QVariant idNumeracji; // the seller's numbering row; null: none, no counter rises
-    QString licznik;      // its counter column for this family
-    QString wzor;         // its pattern
-    QDate data;           // the date a number built anew takes
-    QString sufiks;       // the family's suffix after the pattern's number ("/KOR")
-    int widziany = -1;    // the counter the proposed number was built from (a new document)
-    QString zapisany;     // the stored number of the document being saved again; empty: a new document
-    // The stored document the editor holds (zapisany) is written over only while that number holds its
-    // identity, the Dokument's `tozsamosc` (none: whatever the number holds).
-    // A new document given a number its family holds is written over that document only when it is still
-    // the very version the user agreed to overwrite (WersjaNaglowka read when asked); else it is renumbered
-    // when another workstation took the number meanwhile (KolizjaNumeru), or refused with OdmowaZapisu of an
-    // empty text.
-    std::optional<qint64> nadpiszWersje;
-    // The failure when the numbering row is missing; empty: the document is stored without a counter.
-    QString brakNumeracji;
-    // Runs in the transaction after the counter's lock, before anything is written; may refuse.
-    std::function<void(RepozytoriumDokumentow&)> sprawdz;
-};
-
-struct WynikZapisu
-{
-    QString numer;        // the number the document is stored under
-    QString numerKolizji; // the number another workstation took meanwhile; empty when none did
-    QString zajetyJako;   // another family's table that holds numerKolizji; empty: the document's own
-    std::optional<qint64> tozsamosc; // the identity the document is stored under
-};
-
-// Another workstation took the proposed number after this one proposed it: the counter (`biezacy` now)
-// rose since it was read for the proposal (`n.widziany`), the number was not typed below it, and it is
-// now stored (`jest`) or below the counter. A number typed by hand below the counter is no such collision.
-bool KolizjaNumeru(const NumeracjaZapisu& n, const QString& numer, int biezacy, bool jest);
-
 class RepozytoriumDokumentow
 {
 public:
@@ -114,9 +76,6 @@ public:
     std::optional<Dokument> Wczytaj(Rodzina rodzina, const QString& numer);
 
     bool Istnieje(Rodzina rodzina, const QString& numer);
-    // What identifies the stored version of a document's header row (the engine's record version: every
-    // write of the row changes it); none when there is no such document.
-    std::optional<qint64> WersjaNaglowka(Rodzina rodzina, const QString& numer);
     // The parties of a document by their identifiers: the seller with its numbering (whether its row
     // exists, and its pattern), the customer; each none when there is no such party.
     struct Sprzedawca
@@ -214,23 +173,7 @@ public:
     void Zapisz(const Dokument& d, const QVariant& idNumeracji = QVariant(),
                 const QString& licznik = QString());
 
-    // The whole document in one read-committed transaction with the checks of the editor's save, run
-    // again in a new one when it collides with another workstation's. The numbering row is locked first.
-    // A new document: one whose number another workstation took since it was proposed (the counter rose
-    // past `widziany`, or, the proposal itself, a desk of another numbering stored it during this save), or
-    // that another sales family holds, takes the first free number from the counter as it stands (the
-    // result says which); the counter rises to the number after it. A stored document
-    // keeps its row; renumbered into a number stored in any sales family (its own included) it is refused
-    // (OdmowaZapisu), renumbered into a free one it is stored as a new row and the counter rises. Nothing
-    // of another document is written over, but for `nadpiszWersje`. A number of the pattern at or above the
-    // counter (typed by hand) takes the counter past it, so that no later proposal meets it. A statement that
-    // waited the connection's lock timeout for another workstation's transaction is refused with
-    // KomunikatBlokady's text.
-    WynikZapisu ZapiszNumerowany(Dokument d, const NumeracjaZapisu& n);
-
 private:
-    // Locks the header row of this number when it is still of that version; false when it is not.
-    bool ZablokujWersje(Rodzina rodzina, const QString& numer, qint64 wersja);
     // The counter set to `wartosc` (null: to itself) under the row's lock; its value then, -1: no row.
     int UstawLicznikNa(const QVariant& idNumeracji, const QString& kolumna, const QVariant& wartosc);
 

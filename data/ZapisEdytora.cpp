@@ -8,6 +8,7 @@
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/EngineFailure.h"
 #include "platform/dataset/TransactionGuard.h"
+#include "platform/system/Exception.h"
 
 #include <QSet>
 
@@ -47,14 +48,58 @@ TrzymaneDokumenty ZablokujNadpisywane(Connection& db, const NadpisywaneDokumenty
 
 namespace {
 
+// Where the families' editors number and store differently; every other rule is the same for all.
+struct RegulyRodziny
+{
+    // The command itself looks, under the counter's lock, whether the family stores the number (the editor
+    // asks only the overwrite question): a stored number not agreed to is refused (zajety).
+    bool szukaNumeru = false;
+    // A stored document moved to another number is refused when any sales family (its own included) stores
+    // that number, and is otherwise stored as a new row, for which the counter rises.
+    bool przeniesionyJakoNowy = false;
+    // The stored document the editor holds, gone meanwhile, is stored anew without a rise of the counter.
+    bool zniknietyBezLicznika = false;
+    // A number of the pattern at or above the counter (typed by hand) takes the counter past it, so that no
+    // later proposal meets it.
+    bool licznikZaNumerem = false;
+};
+
+const RegulyRodziny& RegulyDla(Rodzina rodzina)
+{
+    // The "Wystaw" tab asks before every stored number it is given and raises its counters as it always has.
+    static const RegulyRodziny wystaw{};
+    // The correction and export editors.
+    static const RegulyRodziny osobne{true, true, true, true};
+    switch (rodzina) {
+    case Rodzina::Eksportowa:
+    case Rodzina::Korygujaca:
+        return osobne;
+    case Rodzina::Faktura:
+    case Rodzina::Proforma:
+    case Rodzina::Zaliczkowa:
+    case Rodzina::Zakupowa:
+        break;
+    }
+    return wystaw;
+}
+
+QString TekstZajetegoNumeru(const QString& numer)
+{
+    return QStringLiteral("Inne stanowisko zapisało w międzyczasie dokument o numerze %1. Ten dokument nie "
+                          "został zapisany: zmień jego numer albo zapisz go ponownie, aby odpowiedzieć na "
+                          "pytanie o nadpisanie.")
+        .arg(numer);
+}
+
 // One try of the save, in the transaction ZapiszDokumentEdytora runs; what it learns goes to `w`.
 class ProbaZapisu
 {
 public:
     ProbaZapisu(Connection& db, RepozytoriumDokumentow& repo, const ZapisEdytora& z, WynikZapisuEdytora& w,
                 int proba, const QString& kluczZajety)
-        : db(db), repo(repo), z(z), w(w), proba(proba), kluczZajety(kluczZajety), d(z.dokument),
-          numer(z.dokument.naglowek.numer), stary(z.stary), jest(z.jest)
+        : db(db), repo(repo), z(z), w(w), proba(proba), kluczZajety(kluczZajety),
+          reguly(RegulyDla(z.dokument.rodzina)), d(z.dokument), numer(z.dokument.naglowek.numer),
+          stary(z.stary), jest(z.jest)
     {
     }
     void wykonaj();
@@ -67,11 +112,14 @@ private:
         d.naglowek.numer = nr;
         d.naglowek.numerFakt = d.rodzina == Rodzina::Zakupowa ? 0 : LicznikZNumeru(nr, z.format);
     }
-    bool zablokujLicznik(bool podnies);
+    int zablokujLicznik(bool podnies);
+    bool przenumerujPoKolizji(int biezacy);
     bool numerInnejRodziny();
+    void numerZapisany();
     void zablokujNadpisywane();
     void tozsamoscPoZapisie();
     void podniesLicznik();
+    void licznikZaNumerem();
     void dopisz();
     void naglowek();
 
@@ -81,11 +129,14 @@ private:
     WynikZapisuEdytora& w;
     const int proba;
     const QString& kluczZajety;
+    const RegulyRodziny& reguly;
     KontekstZapisu kontekst;
     Dokument d;
     QString numer, stary;
     bool jest;
     bool zajetyObok = false;
+    bool zapisany = false;       // the family stores the number (szukaNumeru: read under the counter's lock)
+    bool wlasnyZniknal = false;  // the editor's own stored document is gone meanwhile
     bool wlasnyTrzymany = false; // the editor's own stored document is held under its identity
     bool nowaTozsamosc = false;  // another stored document is written over: the row takes a new identity
     // The counter locked in this transaction (empty: none), its value before the lock and as the
@@ -96,26 +147,33 @@ private:
 };
 
 // Locks the seller's numbering row first, so that saves of the same numbering on several workstations
-// follow one another, and reads the counter as it stands. A document whose number another workstation took
-// meanwhile gets the first free number from it. True when the number changed (the document is then new).
-bool ProbaZapisu::zablokujLicznik(bool podnies)
+// follow one another, and reads the counter as it stands (-1: no counter).
+int ProbaZapisu::zablokujLicznik(bool podnies)
 {
-    w.numerKolizji.clear();
-    w.zajetyJako.clear();
     if (z.idNumeracji.isNull() || z.licznik.isEmpty())
-        return false;
+        return -1;
     // A new sales document's number is checked by the lock's own statement (numerInnejRodziny takes it).
     const int biezacy =
-        podnies ? repo.ZablokujIPodniesLicznik(z.idNumeracji, z.licznik,
-                                               TabeleDokumentu(d.rodzina).sprzedaz ? numer : QString(), &kontekst)
-                : repo.ZablokujLicznik(z.idNumeracji, z.licznik);
+        podnies
+            ? repo.ZablokujIPodniesLicznik(z.idNumeracji, z.licznik,
+                                           TabeleDokumentu(d.rodzina).sprzedaz ? numer : QString(), &kontekst)
+            : repo.ZablokujLicznik(z.idNumeracji, z.licznik);
     if (biezacy < 0)
-        return false; // no numbering row: nothing to raise
+        return -1; // no numbering row: nothing to raise
     zablokowany = z.licznik;
     licznikPrzed = biezacy;
     licznikTeraz = podnies ? biezacy + 1 : biezacy;
     nowyLicznik = biezacy + 1;
-    if (!KolizjaZapisuEdytora(z, numer, biezacy, jest, zajetyObok))
+    return biezacy;
+}
+
+// A document whose number another workstation took meanwhile gets the first free number from the counter as
+// it stands. True when the number changed (the document is then new).
+bool ProbaZapisu::przenumerujPoKolizji(int biezacy)
+{
+    w.numerKolizji.clear();
+    w.zajetyJako.clear();
+    if (biezacy < 0 || !KolizjaZapisuEdytora(z, numer, biezacy, jest || zapisany, zajetyObok))
         return false;
     const QString podstawa = numer_faktury(LicznikZNumeru(numer, z.format), z.data, z.format);
     if (!numer.startsWith(podstawa))
@@ -135,7 +193,7 @@ bool ProbaZapisu::zablokujLicznik(bool podnies)
 bool ProbaZapisu::numerInnejRodziny()
 {
     const TabeleRodziny& t = TabeleDokumentu(d.rodzina);
-    if (!t.sprzedaz || jest)
+    if (!t.sprzedaz || jest || zapisany)
         return false;
     const QString tabela = repo.TabelaSprzedazyZNumerem(numer, t.naglowki, &kontekst);
     if (tabela.isEmpty())
@@ -152,6 +210,21 @@ bool ProbaZapisu::numerInnejRodziny()
     return true;
 }
 
+// A number its family stores, where the command looks itself (szukaNumeru): a new document is refused unless
+// the user agreed to write over it; a stored document moved to it is refused as moved into another's number.
+void ProbaZapisu::numerZapisany()
+{
+    if (!zapisany || jest)
+        return;
+    if (!z.wczytana) {
+        w.zajety = true;
+        throw OdmowaZapisu(TekstZajetegoNumeru(numer));
+    }
+    if (reguly.przeniesionyJakoNowy && numer.trimmed() != z.wczytany.trimmed())
+        throw OdmowaZapisu(
+            KomunikatNumeruInnejRodziny(numer, TabeleDokumentu(d.rodzina).naglowki, QString()));
+}
+
 // The stored rows this save writes over, by identity: the editor's own document, saved again under its
 // number or (an invoice) moved to another, only while its number holds it; another stored document only
 // while it is the one the user agreed to write over. One gone meanwhile leaves its number free: the
@@ -160,13 +233,19 @@ void ProbaZapisu::zablokujNadpisywane()
 {
     const QString wlasny = z.wczytany.trimmed(), nr = numer.trimmed();
     NadpisywaneDokumenty n;
-    if (!wlasny.isEmpty() && d.tozsamosc && (nr == wlasny || stary.trimmed() == wlasny))
+    // Where the command looks itself, a document the editor holds without an identity is whatever its number
+    // holds.
+    if (!wlasny.isEmpty() && (d.tozsamosc || reguly.szukaNumeru) &&
+        (nr == wlasny || stary.trimmed() == wlasny))
         n.wlasny = WierszNaglowka{d.rodzina, wlasny, d.tozsamosc};
     if (jest && nr != wlasny)
         n.obcy = WierszNaglowka{d.rodzina, nr, z.nadpisywany};
     const TrzymaneDokumenty t = ZablokujNadpisywane(db, n, QStringLiteral("dokument %1").arg(nr));
     wlasnyTrzymany = t.wlasny;
     nowaTozsamosc = t.obcy;
+    wlasnyZniknal = n.wlasny && !t.wlasny;
+    if (reguly.szukaNumeru)
+        jest = t.wlasny || t.obcy;
     for (const auto& [w, trzymany] : {std::pair{n.wlasny, t.wlasny}, std::pair{n.obcy, t.obcy}}) {
         if (!w || trzymany)
             continue;
@@ -201,6 +280,21 @@ void ProbaZapisu::podniesLicznik()
         repo.UstawLicznik(z.idNumeracji, zablokowany, nowyLicznik);
     licznikTeraz = nowyLicznik;
     licznikUstawiony = true;
+}
+
+// A number of the pattern at or above the counter, typed by hand here or stored so on another desk: the
+// counter goes past it, or a later proposal would meet it.
+void ProbaZapisu::licznikZaNumerem()
+{
+    if (zablokowany.isEmpty())
+        return;
+    const int wlasny = LicznikZNumeru(numer, z.format);
+    const QString sufiks = z.licznikInnejRodziny ? z.licznikInnejRodziny->second : QString();
+    if (wlasny < (licznikUstawiony ? licznikTeraz : licznikPrzed) ||
+        numer_faktury(wlasny, z.data, z.format) + sufiks != numer)
+        return;
+    nowyLicznik = wlasny + 1;
+    podniesLicznik();
 }
 
 void ProbaZapisu::dopisz()
@@ -249,7 +343,8 @@ void ProbaZapisu::naglowek()
         // family's counter rises.
         if (jest && repo.ZmienNaglowek(d, numer, &kontekst))
             return;
-        podniesLicznik();
+        if (!(wlasnyZniknal && reguly.zniknietyBezLicznika))
+            podniesLicznik();
         dopisz();
         return;
     }
@@ -259,7 +354,7 @@ void ProbaZapisu::wykonaj()
 {
     w.etap = EtapZapisu::Naglowek;
     w.numer = numer;
-    w.poBlokadzie = w.dopisany = w.przemianowany = false;
+    w.poBlokadzie = w.dopisany = w.przemianowany = w.zajety = false;
     w.tozsamosc.reset();
     // All that needs no counter comes before its lock: the statements, so that the lock is held for the
     // writes and the commit alone.
@@ -281,27 +376,36 @@ void ProbaZapisu::wykonaj()
     // A later try of a number that was free: its insert may have met the key of a document a desk of
     // another numbering stored meanwhile. A number taken so is renumbered as one taken with the counter, or
     // else refused: nothing is written over unasked.
-    if (proba > 1 && !jest)
+    // Where the command looks itself, the document the editor holds answers for its own number below.
+    if (proba > 1 && !jest && !(z.wczytana && reguly.szukaNumeru))
         zajetyObok = repo.Istnieje(d.rodzina, numer);
     if (proba > 1 && !jest && !zajetyObok && numer == kluczZajety)
         throw k7::db::ELockTimeout(QStringLiteral("the key %1 is held by a transaction still running").arg(numer));
-    if (zablokujLicznik(podnies)) {
-        jest = false;
+    const int biezacy = zablokujLicznik(podnies);
+    if (biezacy < 0 && !z.brakNumeracji.isEmpty())
+        throw k7::Exception(z.brakNumeracji);
+    if (z.sprawdz)
+        z.sprawdz(repo);
+    if (reguly.szukaNumeru)
+        zapisany = repo.Istnieje(d.rodzina, numer);
+    if (przenumerujPoKolizji(biezacy)) {
+        jest = zapisany = false;
         stary.clear();
     } else if (zajetyObok) {
-        throw OdmowaZapisu(QStringLiteral("Inne stanowisko zapisało w międzyczasie dokument o numerze %1. Ten "
-                                          "dokument nie został zapisany: zmień jego numer albo zapisz go "
-                                          "ponownie, aby odpowiedzieć na pytanie o nadpisanie.")
-                               .arg(numer));
+        w.zajety = true;
+        throw OdmowaZapisu(TekstZajetegoNumeru(numer));
     }
     if (numerInnejRodziny())
         stary.clear();
+    numerZapisany();
     w.numer = numer;
     w.poBlokadzie = true;
     zablokujNadpisywane();
     if (d.naglowek.numer != numer)
         dokumentPod(numer);
     naglowek();
+    if (reguly.licznikZaNumerem)
+        licznikZaNumerem();
     tozsamoscPoZapisie();
     // A raise the lock made that this save did not take goes back.
     if (!zablokowany.isEmpty() && !licznikUstawiony && licznikTeraz != licznikPrzed)

@@ -1,11 +1,13 @@
 #pragma once
 
-// The save of the "Wystaw" tab's document (an invoice of any sales kind, a pro forma, an advance, a purchase
-// invoice) as one command: the editor hands over the document and what it settled before the transaction
-// (the parties, the overwrite answer, the counter it proposed the number from), and gets back what was
-// stored, or why not. The stock, the counter, the header row and the lines are written in one
-// read-committed transaction, its locks taken in the one order of every command (data/Blokady); a
-// transaction that collides with another workstation's commit runs again in a new one.
+// The save of every editor's document (an invoice of any sales kind, a pro forma, an advance, a purchase
+// invoice, an export invoice, a correction) as one command: the editor hands over the document with the
+// identity it was loaded with (none: a new one) and what it settled before the transaction (the parties, the
+// overwrite answer, the counter it proposed the number from), and gets back what was stored, or why not. The
+// command decides whether the document is written over a stored one, renumbered or stored as a new row. The
+// stock, the counter, the header row and the lines are written in one read-committed transaction, its locks
+// taken in the one order of every command (data/Blokady); a transaction that collides with another
+// workstation's commit runs again in a new one.
 
 #include "data/Blokady.h"
 #include "data/Dokument.h"
@@ -24,6 +26,7 @@
 namespace k7::db {
 class Connection;
 }
+class RepozytoriumDokumentow;
 
 struct ZapisEdytora
 {
@@ -33,12 +36,15 @@ struct ZapisEdytora
     QVariant idNumeracji; // the seller's numbering row; null: none, no counter rises
     QString licznik;      // the family's counter (an invoice's: its kind's)
     // A new sales document whose number another family holds takes the first free number of this counter
-    // and suffix; none: it is refused.
+    // and suffix; none: it is refused. The suffix is also the one a number of the family's pattern carries
+    // (a correction's "/KOR").
     std::optional<std::pair<QString, QString>> licznikInnejRodziny;
     // The counters of the numbering row as this workstation knew them when it proposed the number; another
     // workstation's saves since show as a rise.
     QHash<QString, int> widziane;
-    bool jest = false;     // a stored document of this number is written over (the user agreed)
+    // A stored document of this number is written over (the user agreed). Where the editor asks nothing else
+    // (a correction, an export invoice), the command looks itself whether the number is stored.
+    bool jest = false;
     bool wczytana = false; // the editor shows a stored document, saved again
     // The stored document the editor holds (loaded, or stored by its last save): its number, and its identity
     // in dokument.tozsamosc. It is written over, or moved to another number, only while that number still
@@ -55,6 +61,10 @@ struct ZapisEdytora
     // A list ordered on a text: the key after the stored header there, read with the rows given back (in
     // the save's transaction on a local database, where it costs no transaction of its own).
     std::function<std::optional<QVariant>(const QVariantMap& naglowek)> kluczNastepnego;
+    // The failure when the numbering row is missing; empty: the document is stored without a counter.
+    QString brakNumeracji;
+    // Runs in each try after the counter's lock, before anything is written; may refuse (OdmowaZapisu).
+    std::function<void(RepozytoriumDokumentow&)> sprawdz;
 };
 
 // The step a failure came from, for its report.
@@ -78,6 +88,9 @@ struct WynikZapisuEdytora
     // Not stored: the refusal's text (OdmowaZapisu, a wait that ran out, another workstation's change),
     // and the failure itself where one stopped it, from step `etap`.
     QString odmowa;
+    // Refused because a stored document of the family holds the number, not agreed to be written over: an
+    // editor may tell it in its own words.
+    bool zajety = false;
     std::exception_ptr blad;
     PoBledzieZapisu rodzajBledu = PoBledzieZapisu::Koniec;
     EtapZapisu etap = EtapZapisu::Naglowek;

@@ -10,6 +10,7 @@
 #include "data/RepozytoriumDokumentow.h"
 #include "data/TabelaStawek.h"
 #include "data/TozsamoscDokumentu.h"
+#include "data/ZapisEdytora.h"
 #include "platform/dataset/Connection.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Query.h"
@@ -552,47 +553,53 @@ bool TForm_Faktury_Expo::btnZapiszClick()
         // The lines as the grid holds them (empty values stay empty), numbered by their place in it.
         dokument.pozycje = PozycjeSiatki(p, true);
         dokument.tozsamosc = nowa_expo ? std::nullopt : tozsamosc_expo;
-        NumeracjaZapisu numeracja;
-        numeracja.idNumeracji = n.fieldByName(QStringLiteral("ID_NUMERACJI"))->value();
-        numeracja.licznik = QStringLiteral("NRFAKTURYEXPO");
-        numeracja.wzor = wartosc(n, "FORMAT");
-        numeracja.data = nowa_expo ? data_expo : CB_Data->date();
-        numeracja.widziany = nowa_expo ? licznik_expo : -1;
-        numeracja.zapisany = nowa_expo ? QString() : wczytany_expo;
+        ZapisEdytora z;
+        z.idNumeracji = n.fieldByName(QStringLiteral("ID_NUMERACJI"))->value();
+        z.licznik = QStringLiteral("NRFAKTURYEXPO");
+        z.licznikInnejRodziny = std::pair{z.licznik, QString()};
+        z.format = wartosc(n, "FORMAT");
+        z.data = nowa_expo ? data_expo : CB_Data->date();
+        if (nowa_expo && licznik_expo >= 0)
+            z.widziane.insert(z.licznik, licznik_expo);
+        z.wczytana = !nowa_expo;
+        z.wczytany = nowa_expo ? QString() : wczytany_expo;
         // A new export invoice under a stored number writes over it once the user agreed, as in the main
-        // editor, and only over the version asked about. A number another desk took meanwhile asks nothing:
-        // the save renumbers it.
-        RepozytoriumDokumentow repo(*d.DB);
-        const std::optional<qint64> wersja =
-            nowa_expo ? repo.WersjaNaglowka(Rodzina::Eksportowa, dokument.naglowek.numer) : std::nullopt;
-        if (wersja && !KolizjaNumeru(numeracja, dokument.naglowek.numer,
-                                     repo.Licznik(numeracja.idNumeracji, numeracja.licznik), true)) {
-            if (okno().Uslugi().ustawienia->Ustawienia().ostrzegajPrzedNadpisaniem &&
-                k7::messageBox(
-                    QStringLiteral("Pytanie"),
-                    PytanieONadpisanie(CzytajZapisany(*d.DB, Rodzina::Eksportowa, dokument.naglowek.numer)),
-                    k7::MessageIcon::None, k7::MessageButton::Yes | k7::MessageButton::No,
-                    k7::MessageButton::No) != k7::MessageButton::Yes)
-                return false;
-            numeracja.nadpiszWersje = wersja;
+        // editor, and only over the document asked about (its identity read with the question). A number
+        // another desk took meanwhile asks nothing: the save renumbers it.
+        if (nowa_expo) {
+            const std::optional<qint64> zapisany =
+                TozsamoscDokumentu(*d.DB, Rodzina::Eksportowa, dokument.naglowek.numer);
+            if (zapisany && !KolizjaZapisuEdytora(
+                                z, dokument.naglowek.numer,
+                                RepozytoriumDokumentow(*d.DB).Licznik(z.idNumeracji, z.licznik), true)) {
+                if (okno().Uslugi().ustawienia->Ustawienia().ostrzegajPrzedNadpisaniem &&
+                    k7::messageBox(QStringLiteral("Pytanie"),
+                                   PytanieONadpisanie(
+                                       CzytajZapisany(*d.DB, Rodzina::Eksportowa, dokument.naglowek.numer)),
+                                   k7::MessageIcon::None, k7::MessageButton::Yes | k7::MessageButton::No,
+                                   k7::MessageButton::No) != k7::MessageButton::Yes)
+                    return false;
+                z.jest = true;
+                z.nadpisywany = zapisany;
+            }
         }
+        z.dokument = dokument;
 
-        // 4-7 in one transaction, through the one write path of documents: the counter, the header and the
-        // lines, or none of them.
-        WynikZapisu w;
-        try {
-            w = repo.ZapiszNumerowany(dokument, numeracja);
-        } catch (const OdmowaZapisu& odmowa) {
-            // Empty: another desk stored this number since the question (or since the number was checked).
+        // 4-7 in one transaction, through the one save of documents: the counter, the header and the lines,
+        // or none of them.
+        const WynikZapisuEdytora w = ZapiszDokumentEdytora(*d.DB, z);
+        if (!w.zapisany) {
+            if (w.odmowa.isEmpty() && w.blad)
+                std::rethrow_exception(w.blad);
+            // Another desk stored this number since the question (or since the number was checked).
             k7::messageBox(
                 Uwaga,
-                !odmowa.tekst.isEmpty()
-                    ? odmowa.tekst
-                    : QStringLiteral("Inne stanowisko zapisało w międzyczasie fakturę o numerze %1. "
-                                     "Ten dokument nie został zapisany: zmień jego numer albo "
-                                     "zapisz go ponownie, aby odpowiedzieć na pytanie o "
-                                     "nadpisanie.")
-                          .arg(dokument.naglowek.numer),
+                w.zajety ? QStringLiteral("Inne stanowisko zapisało w międzyczasie fakturę o numerze %1. "
+                                          "Ten dokument nie został zapisany: zmień jego numer albo "
+                                          "zapisz go ponownie, aby odpowiedzieć na pytanie o "
+                                          "nadpisanie.")
+                               .arg(dokument.naglowek.numer)
+                         : w.odmowa,
                 k7::MessageIcon::Warning, k7::MessageButton::Ok);
             return false;
         }

@@ -11,6 +11,7 @@
 
 #include "common/NumerDokumentu.h"
 #include "data/Blokady.h"
+#include "data/NumerySprzedazy.h"
 #include "data/RepozytoriumDokumentow.h"
 #include "data/TabelaStawek.h"
 #include "data/TozsamoscDokumentu.h"
@@ -774,7 +775,7 @@ TEST_F(RepozytoriumTest, ASaveWaitingForTheCounterGoesOnWithTheCommittedValue)
     EXPECT_EQ(licznik("AKTUALNY_NUMER"), 12);
 }
 
-// An export invoice of one line as its editor hands it to ZapiszNumerowany, and its numbering.
+// An export invoice of one line as its editor hands it to the one save, and its numbering.
 Dokument Eksportowa(const QString& numer, const QString& waga)
 {
     Dokument d;
@@ -793,15 +794,29 @@ Dokument Eksportowa(const QString& numer, const QString& waga)
     return d;
 }
 
-NumeracjaZapisu NumeracjaEksportu(int widziany)
+// A new document of the export editor's numbering (or another counter of it, with its suffix), proposed
+// from the counter `widziany`.
+ZapisEdytora ZapisEksportu(const Dokument& d, int widziany,
+                           const QString& licznik = QStringLiteral("NRFAKTURYEXPO"),
+                           const QString& sufiks = QString())
 {
-    NumeracjaZapisu n;
-    n.idNumeracji = 1;
-    n.licznik = QStringLiteral("NRFAKTURYEXPO");
-    n.wzor = QStringLiteral("#N/#MM/#YYYY");
-    n.data = QDate(2025, 3, 5);
-    n.widziany = widziany;
-    return n;
+    ZapisEdytora z;
+    z.dokument = d;
+    z.idNumeracji = 1;
+    z.licznik = licznik;
+    z.licznikInnejRodziny = std::pair{licznik, sufiks};
+    z.format = QStringLiteral("#N/#MM/#YYYY");
+    z.data = QDate(2025, 3, 5);
+    z.widziane.insert(licznik, widziany);
+    return z;
+}
+
+// The one save of a new document with nothing more settled: no counter, no question asked.
+WynikZapisuEdytora ZapiszNowy(k7::db::Connection& db, const Dokument& d)
+{
+    ZapisEdytora z;
+    z.dokument = d;
+    return ZapiszDokumentEdytora(db, z);
 }
 
 // Another workstation's transaction holds the numbering row (a save running there, or a desk that stalled
@@ -830,9 +845,8 @@ TEST_F(RepozytoriumTest, ASaveWaitsOnlyTheLockTimeoutForAnotherDesksTransaction)
         d.rodzina = p.rodzina;
         if (p.rodzina == Rodzina::Korygujaca)
             d.naglowek.nrKorygowanej = QStringLiteral("4/03/2025"); // the export invoice the first case stored
-        NumeracjaZapisu n = NumeracjaEksportu(licznik(p.licznik));
-        n.licznik = QLatin1String(p.licznik);
-        n.sufiks = QLatin1String(p.sufiks);
+        const ZapisEdytora z =
+            ZapisEksportu(d, licznik(p.licznik), QLatin1String(p.licznik), QLatin1String(p.sufiks));
         const int przed = licznik(p.licznik);
 
         k7::db::Connection inne(db().database());
@@ -843,46 +857,46 @@ TEST_F(RepozytoriumTest, ASaveWaitsOnlyTheLockTimeoutForAnotherDesksTransaction)
         RepozytoriumDokumentow repo(db());
         QElapsedTimer czas;
         czas.start();
-        try {
-            repo.ZapiszNumerowany(d, n);
-            ADD_FAILURE() << "saved while another transaction holds the numbering row";
-        } catch (const OdmowaZapisu& odmowa) {
-            EXPECT_EQ(odmowa.tekst,
-                      "Inne stanowisko zapisuje w tej chwili dokumenty i nie zakończyło zapisu w ciągu 1 s. "
-                      "Dokument nie został zapisany i pozostaje w edytorze; spróbuj zapisać go ponownie za "
-                      "chwilę.");
-        }
+        const WynikZapisuEdytora w = ZapiszDokumentEdytora(db(), z);
+        EXPECT_FALSE(w.zapisany) << "saved while another transaction holds the numbering row";
+        EXPECT_EQ(w.odmowa,
+                  "Inne stanowisko zapisuje w tej chwili dokumenty i nie zakończyło zapisu w ciągu 1 s. "
+                  "Dokument nie został zapisany i pozostaje w edytorze; spróbuj zapisać go ponownie za "
+                  "chwilę.");
         EXPECT_GE(czas.elapsed(), 500) << "it waited for the other desk";
         EXPECT_LT(czas.elapsed(), 6000) << "once, not once a try";
         EXPECT_FALSE(db().inTransaction());
         EXPECT_FALSE(repo.Istnieje(p.rodzina, d.naglowek.numer));
 
         inne.rollback();
-        EXPECT_EQ(repo.ZapiszNumerowany(d, n).numer, d.naglowek.numer);
+        EXPECT_EQ(ZapiszDokumentEdytora(db(), z).numer, d.naglowek.numer);
         EXPECT_EQ(licznik(p.licznik), przed + 1);
     }
     db().setLockTimeout(0);
 }
 
-// A new export invoice under a number its family holds: written over only in the stored version the user
-// agreed to (read when asked); a version another desk stored since, or one nobody was asked about, is
+// A new export invoice under a number its family holds: written over only while the number holds the document
+// the user agreed to (its identity read with the question), whatever that document's own editor saved over it
+// since; another document issued there since (the one asked about deleted), or one nobody was asked about, is
 // refused and kept; a proposal another desk took meanwhile with the counter is renumbered.
-TEST_F(RepozytoriumTest, AStoredNumberIsWrittenOverOnlyInTheVersionTheUserAgreedTo)
+TEST_F(RepozytoriumTest, AStoredNumberIsWrittenOverOnlyAsTheDocumentTheUserAgreedTo)
 {
     enum class Wynik { Nadpisany, Odmowa, Przenumerowany };
+    enum class Potem { Nic, Zapisany, Wydany }; // after the question: saved again by its editor, or reissued
     struct Przypadek
     {
         const char* nazwa;
-        bool zgoda;              // the user agreed to overwrite the version stored when asked
-        bool zmienionyPotem;     // another desk stored the number again after the question
+        bool zgoda;              // the user agreed to overwrite the document stored when asked
+        Potem potem;             // what another desk did to the number after the question
         bool licznikPodniesiony; // the other desk's save raised the counter past the number
         Wynik wynik;
     };
     const Przypadek przypadki[] = {
-        {"agreed, unchanged", true, false, false, Wynik::Nadpisany},
-        {"agreed, stored again since", true, true, false, Wynik::Odmowa},
-        {"never asked", false, false, false, Wynik::Odmowa},
-        {"taken with the counter", false, false, true, Wynik::Przenumerowany},
+        {"agreed, unchanged", true, Potem::Nic, false, Wynik::Nadpisany},
+        {"agreed, saved again by its own editor since", true, Potem::Zapisany, false, Wynik::Nadpisany},
+        {"agreed, deleted and issued again since", true, Potem::Wydany, false, Wynik::Odmowa},
+        {"never asked", false, Potem::Nic, false, Wynik::Odmowa},
+        {"taken with the counter", false, Potem::Nic, true, Wynik::Przenumerowany},
     };
     RepozytoriumDokumentow repo(db());
     for (const Przypadek& p : przypadki) {
@@ -897,46 +911,56 @@ TEST_F(RepozytoriumTest, AStoredNumberIsWrittenOverOnlyInTheVersionTheUserAgreed
             db().execSql(QStringLiteral("UPDATE NUMERACJE SET NRFAKTURYEXPO = 8 WHERE ID_NUMERACJI = 1"));
         const std::optional<qint64> tozsamoscB = repo.Wczytaj(Rodzina::Eksportowa, numer)->tozsamosc;
         ASSERT_TRUE(tozsamoscB);
-        NumeracjaZapisu n = NumeracjaEksportu(7);
-        if (p.zgoda)
-            n.nadpiszWersje = repo.WersjaNaglowka(Rodzina::Eksportowa, numer);
-        if (p.zmienionyPotem)
-            repo.Zapisz(Eksportowa(numer, QStringLiteral("B2")));
-
-        const Dokument d = Eksportowa(numer, QStringLiteral("A"));
-        std::optional<WynikZapisu> w;
-        try {
-            w = repo.ZapiszNumerowany(d, n);
-        } catch (const OdmowaZapisu& odmowa) {
-            EXPECT_TRUE(odmowa.tekst.isEmpty()) << "the editor tells it its own way";
+        ZapisEdytora z = ZapisEksportu(Eksportowa(numer, QStringLiteral("A")), 7);
+        if (p.zgoda) {
+            z.jest = true;
+            z.nadpisywany = TozsamoscDokumentu(db(), Rodzina::Eksportowa, numer);
         }
+        if (p.potem == Potem::Wydany) {
+            db().execSql(QStringLiteral("DELETE FROM WYST_POZYCJE_EXPO WHERE NR_F_EXPO = :N"),
+                         {{QStringLiteral("N"), numer}});
+            db().execSql(QStringLiteral("DELETE FROM FAKTURY_EXPO WHERE NR_F_EXPO = :N"),
+                         {{QStringLiteral("N"), numer}});
+        }
+        if (p.potem != Potem::Nic)
+            repo.Zapisz(Eksportowa(numer, QStringLiteral("B2")));
+        const std::optional<qint64> przedZapisem = TozsamoscDokumentu(db(), Rodzina::Eksportowa, numer);
+
+        const WynikZapisuEdytora w = ZapiszDokumentEdytora(db(), z);
+        EXPECT_FALSE(w.blad);
         const auto waga = [&](const QString& nr) {
-            const auto z = repo.Wczytaj(Rodzina::Eksportowa, nr);
-            return z ? z->naglowek.waga + QLatin1Char(':') + z->pozycje.at(0).nazwa : QStringLiteral("-");
+            const auto d = repo.Wczytaj(Rodzina::Eksportowa, nr);
+            return d ? d->naglowek.waga + QLatin1Char(':') + d->pozycje.at(0).nazwa : QStringLiteral("-");
         };
         switch (p.wynik) {
         case Wynik::Nadpisany:
-            ASSERT_TRUE(w);
-            EXPECT_EQ(w->numer, numer);
+            ASSERT_TRUE(w.zapisany) << w.odmowa.toStdString();
+            EXPECT_EQ(w.numer, numer);
             EXPECT_EQ(waga(numer), QStringLiteral("A:Śruby A"));
             EXPECT_EQ(licznik("NRFAKTURYEXPO"), 8) << "the counter goes past the number written over";
             EXPECT_NE(repo.Wczytaj(Rodzina::Eksportowa, numer)->tozsamosc, tozsamoscB)
                 << "another document written over it is another";
+            EXPECT_EQ(w.tozsamosc, TozsamoscDokumentu(db(), Rodzina::Eksportowa, numer));
             break;
         case Wynik::Odmowa:
-            EXPECT_FALSE(w);
+            EXPECT_FALSE(w.zapisany);
+            // Never asked: the editor tells it its own way; another document now: it is named.
+            EXPECT_EQ(w.zajety, !p.zgoda);
+            if (p.zgoda)
+                EXPECT_TRUE(w.odmowa.startsWith(QStringLiteral("Dokument nr 7/03/2025 został usunięty")))
+                    << w.odmowa.toStdString();
             EXPECT_EQ(waga(numer),
-                      p.zmienionyPotem ? QStringLiteral("B2:Śruby B2") : QStringLiteral("B:Śruby B"));
+                      p.potem == Potem::Wydany ? QStringLiteral("B2:Śruby B2") : QStringLiteral("B:Śruby B"));
             EXPECT_EQ(licznik("NRFAKTURYEXPO"), 7);
-            EXPECT_EQ(repo.Wczytaj(Rodzina::Eksportowa, numer)->tozsamosc, tozsamoscB)
-                << "a save over a stored document keeps its identity";
+            EXPECT_EQ(repo.Wczytaj(Rodzina::Eksportowa, numer)->tozsamosc, przedZapisem)
+                << "a refused save keeps the stored document's identity";
             break;
         case Wynik::Przenumerowany:
-            ASSERT_TRUE(w);
-            EXPECT_EQ(w->numerKolizji, numer);
-            EXPECT_EQ(w->numer, QStringLiteral("8/03/2025"));
+            ASSERT_TRUE(w.zapisany) << w.odmowa.toStdString();
+            EXPECT_EQ(w.numerKolizji, numer);
+            EXPECT_EQ(w.numer, QStringLiteral("8/03/2025"));
             EXPECT_EQ(waga(numer), QStringLiteral("B:Śruby B"));
-            EXPECT_EQ(waga(w->numer), QStringLiteral("A:Śruby A"));
+            EXPECT_EQ(waga(w.numer), QStringLiteral("A:Śruby A"));
             EXPECT_EQ(licznik("NRFAKTURYEXPO"), 9);
             break;
         }
@@ -966,7 +990,7 @@ TEST_F(RepozytoriumTest, ANumberAnotherDeskInsertsDuringTheSaveIsRenumberedOrRef
         db().execSql(QStringLiteral(
             "UPDATE NUMERACJE SET NRFAKTURYEXPO = 4, FORMAT = '#N/#MM/#YYYY' WHERE ID_NUMERACJI = 1"));
         const QString numer = QLatin1String(p.numer);
-        NumeracjaZapisu n = NumeracjaEksportu(4);
+        ZapisEdytora z = ZapisEksportu(Eksportowa(numer, QStringLiteral("A")), 4);
 
         // The other desk, in a thread of its own: it inserts when told, and commits 300 ms later.
         std::atomic<int> krok{0}; // 1: insert now, 2: inserted
@@ -991,23 +1015,17 @@ TEST_F(RepozytoriumTest, ANumberAnotherDeskInsertsDuringTheSaveIsRenumberedOrRef
             }
         });
         int proby = 0;
-        n.sprawdz = [&](RepozytoriumDokumentow&) {
+        z.sprawdz = [&](RepozytoriumDokumentow&) {
             if (++proby > 1)
                 return;
             krok = 1;
             while (krok != 2)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
         };
-        std::optional<WynikZapisu> w;
         QElapsedTimer czas;
         czas.start();
-        try {
-            w = repo.ZapiszNumerowany(Eksportowa(numer, QStringLiteral("A")), n);
-        } catch (const OdmowaZapisu& odmowa) {
-            EXPECT_TRUE(odmowa.tekst.isEmpty()) << "the editor tells it its own way";
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << e.what();
-        }
+        const WynikZapisuEdytora w = ZapiszDokumentEdytora(db(), z);
+        EXPECT_FALSE(w.blad) << w.odmowa.toStdString();
         inny.join();
         ASSERT_EQ(blad, "");
         EXPECT_GE(czas.elapsed(), 250) << "the insert waited for the other desk";
@@ -1019,12 +1037,13 @@ TEST_F(RepozytoriumTest, ANumberAnotherDeskInsertsDuringTheSaveIsRenumberedOrRef
         };
         EXPECT_EQ(waga(numer), QStringLiteral("B")) << "the other desk's document stays";
         if (*p.zapisany) {
-            ASSERT_TRUE(w);
-            EXPECT_EQ(w->numer, QLatin1String(p.zapisany));
-            EXPECT_EQ(w->numerKolizji, numer);
-            EXPECT_EQ(waga(w->numer), QStringLiteral("A"));
+            ASSERT_TRUE(w.zapisany) << w.odmowa.toStdString();
+            EXPECT_EQ(w.numer, QLatin1String(p.zapisany));
+            EXPECT_EQ(w.numerKolizji, numer);
+            EXPECT_EQ(waga(w.numer), QStringLiteral("A"));
         } else {
-            EXPECT_FALSE(w);
+            EXPECT_FALSE(w.zapisany);
+            EXPECT_TRUE(w.zajety) << "the editor tells it its own way";
         }
         EXPECT_EQ(licznik("NRFAKTURYEXPO"), p.licznikPo);
     }
@@ -1052,10 +1071,111 @@ TEST_F(RepozytoriumTest, AfterMixedSavesTheCounterStandsPastTheHighestNumberStor
             *z.numer ? QLatin1String(z.numer)
                      : numer_faktury(widziany, QDate(2025, 3, 5), QStringLiteral("#N/#MM/#YYYY"));
         SCOPED_TRACE(numer.toStdString());
-        EXPECT_EQ(
-            repo.ZapiszNumerowany(Eksportowa(numer, QStringLiteral("x")), NumeracjaEksportu(widziany)).numer,
-            numer);
+        EXPECT_EQ(ZapiszDokumentEdytora(db(), ZapisEksportu(Eksportowa(numer, QStringLiteral("x")), widziany))
+                      .numer,
+                  numer);
         EXPECT_EQ(licznik("NRFAKTURYEXPO"), z.licznikPo);
+    }
+}
+
+// The export and correction editors' own rules in the one save. A stored document moved to a number any
+// sales family stores, its own included, is refused; moved to a free one it is a new row (the one it left
+// stays) and the counter rises; one deleted meanwhile is stored anew without a rise. A new one under a number
+// its family stores, never asked about, is refused for the editor to tell its own way; without its numbering
+// row it fails with the editor's text; its editor's check runs in the save and may refuse it.
+TEST_F(RepozytoriumTest, TheExportAndCorrectionEditorsKeepTheirOwnNumberingRules)
+{
+    enum class Wynik { Zapisany, Odmowa, Zajety, Blad };
+    const QString wlasny = QStringLiteral("3/03/2025");
+    const struct
+    {
+        const char* nazwa;
+        Rodzina rodzina;
+        bool wczytany;      // the editor holds the stored export invoice `wlasny`
+        bool usunietyPotem; // another desk deleted it meanwhile
+        const char* numer;
+        Wynik wynik;
+        const char* tekst; // the refusal's or failure's text
+        int licznikPo;
+    } przypadki[] = {
+        {"moved to an invoice's number", Rodzina::Eksportowa, true, false, "5/03/2025", Wynik::Odmowa,
+         "FAKTURY", 7},
+        {"moved to another export invoice's number", Rodzina::Eksportowa, true, false, "4/03/2025",
+         Wynik::Odmowa, "FAKTURY_EXPO", 7},
+        {"moved to a free number", Rodzina::Eksportowa, true, false, "6/03/2025", Wynik::Zapisany, "", 8},
+        {"saved again after another desk deleted it", Rodzina::Eksportowa, true, true, "3/03/2025",
+         Wynik::Zapisany, "", 7},
+        {"new, under a stored number never asked about", Rodzina::Eksportowa, false, false, "4/03/2025",
+         Wynik::Zajety, "", 7},
+        {"a correction without its numbering row", Rodzina::Korygujaca, false, false, "7/03/2025/KOR",
+         Wynik::Blad, "Nie znaleziono numeracji sprzedawcy Firma.", 7},
+        {"a correction its editor's check refuses", Rodzina::Korygujaca, false, false, "7/03/2025/KOR",
+         Wynik::Odmowa, "Faktura korygowana nie istnieje.", 7},
+    };
+    RepozytoriumDokumentow repo(db());
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        SetUp();
+        db().execSql(QStringLiteral("UPDATE NUMERACJE SET NRFAKTURYEXPO = 7, NRFAKTURYKOR = 7, FORMAT = "
+                                    "'#N/#MM/#YYYY' WHERE ID_NUMERACJI = 1"));
+        repo.Zapisz(Eksportowa(wlasny, QStringLiteral("wlasna")));
+        repo.Zapisz(Eksportowa(QStringLiteral("4/03/2025"), QStringLiteral("inna")));
+        repo.Zapisz(Dokument_(Rodzina::Faktura, QStringLiteral("5/03/2025"), 1));
+        const std::optional<qint64> t = TozsamoscDokumentu(db(), Rodzina::Eksportowa, wlasny);
+        if (p.usunietyPotem) {
+            db().execSql(QStringLiteral("DELETE FROM WYST_POZYCJE_EXPO WHERE NR_F_EXPO = :N"),
+                         {{QStringLiteral("N"), wlasny}});
+            db().execSql(QStringLiteral("DELETE FROM FAKTURY_EXPO WHERE NR_F_EXPO = :N"),
+                         {{QStringLiteral("N"), wlasny}});
+        }
+        const bool korekta = p.rodzina == Rodzina::Korygujaca;
+        Dokument d = Eksportowa(QLatin1String(p.numer), QStringLiteral("A"));
+        d.rodzina = p.rodzina;
+        d.naglowek.nrKorygowanej = QStringLiteral("5/03/2025");
+        ZapisEdytora z = korekta ? ZapisEksportu(d, 7, QStringLiteral("NRFAKTURYKOR"), QStringLiteral("/KOR"))
+                                 : ZapisEksportu(d, 7);
+        if (p.wczytany) {
+            z.wczytana = true;
+            z.wczytany = wlasny;
+            z.dokument.tozsamosc = t;
+            z.widziane.clear();
+        }
+        if (p.wynik == Wynik::Blad) {
+            z.idNumeracji = 99;
+            z.brakNumeracji = QLatin1String(p.tekst);
+        } else if (korekta) {
+            z.sprawdz = [&](RepozytoriumDokumentow&) { throw OdmowaZapisu(QLatin1String(p.tekst)); };
+        }
+        const WynikZapisuEdytora w = ZapiszDokumentEdytora(db(), z);
+
+        EXPECT_EQ(w.zapisany, p.wynik == Wynik::Zapisany) << w.odmowa.toStdString();
+        EXPECT_EQ(w.zajety, p.wynik == Wynik::Zajety);
+        EXPECT_EQ(bool(w.blad), p.wynik == Wynik::Blad);
+        if (p.wynik == Wynik::Odmowa)
+            EXPECT_EQ(w.odmowa, korekta ? QLatin1String(p.tekst)
+                                        : KomunikatNumeruInnejRodziny(QLatin1String(p.numer),
+                                                                      QLatin1String(p.tekst), QString()));
+        if (p.wynik == Wynik::Blad) {
+            try {
+                std::rethrow_exception(w.blad);
+            } catch (const std::exception& e) {
+                EXPECT_EQ(QString::fromUtf8(e.what()), QLatin1String(p.tekst));
+            }
+        }
+        EXPECT_EQ(licznik(korekta ? "NRFAKTURYKOR" : "NRFAKTURYEXPO"), p.licznikPo);
+        const std::optional<Dokument> zapisany = repo.Wczytaj(p.rodzina, QLatin1String(p.numer));
+        if (p.wynik != Wynik::Zapisany) {
+            EXPECT_NE(zapisany ? zapisany->naglowek.waga : QString(), QStringLiteral("A"));
+            continue;
+        }
+        ASSERT_TRUE(zapisany);
+        EXPECT_EQ(zapisany->naglowek.waga, QStringLiteral("A"));
+        EXPECT_EQ(w.tozsamosc, zapisany->tozsamosc);
+        // Moved, it is another row: the one it left stays as it was.
+        if (QLatin1String(p.numer) != wlasny) {
+            EXPECT_NE(w.tozsamosc, t);
+            EXPECT_EQ(repo.Wczytaj(Rodzina::Eksportowa, wlasny)->naglowek.waga, QStringLiteral("wlasna"));
+        }
     }
 }
 
@@ -1241,16 +1361,13 @@ TEST_F(RepozytoriumTest, AContinuationComparesTheIdentityWithinItsOwnFamily)
     dalej.naglowek.nrPoprzedniej = nr;
     dalej.naglowek.numer = QStringLiteral("7/03/2025");
     dalej.tozsamoscPodstawy = faktury;
-    try {
-        repo.ZapiszNumerowany(dalej, {});
-        ADD_FAILURE() << "begun from the invoice, it was stored";
-    } catch (const OdmowaZapisu& o) {
-        EXPECT_TRUE(o.tekst.startsWith(QStringLiteral("Dokument nr 5/03/2025 został usunięty")))
-            << o.tekst.toStdString();
-    }
+    const WynikZapisuEdytora w = ZapiszNowy(db(), dalej);
+    EXPECT_FALSE(w.zapisany) << "begun from the invoice, it was stored";
+    EXPECT_TRUE(w.odmowa.startsWith(QStringLiteral("Dokument nr 5/03/2025 został usunięty")))
+        << w.odmowa.toStdString();
     dalej.naglowek.numer = QStringLiteral("6/03/2025");
     dalej.tozsamoscPodstawy = zaliczki;
-    EXPECT_NO_THROW(repo.ZapiszNumerowany(dalej, {}));
+    EXPECT_TRUE(ZapiszNowy(db(), dalej).zapisany);
     EXPECT_TRUE(repo.Istnieje(Rodzina::Zaliczkowa, QStringLiteral("6/03/2025")));
     EXPECT_FALSE(repo.Istnieje(Rodzina::Zaliczkowa, QStringLiteral("7/03/2025")));
 }
@@ -1278,15 +1395,12 @@ TEST_F(RepozytoriumTest, ACorrectionOfANumberHeldTwiceCorrectsTheInvoice)
     korekta.naglowek.przyczynaKorekty = QStringLiteral("Rabat");
     korekta.naglowek.numer = QStringLiteral("1/03/2025/KOR");
     korekta.tozsamoscPodstawy = zaliczki;
-    try {
-        repo.ZapiszNumerowany(korekta, {});
-        ADD_FAILURE() << "named with the advance, it was stored";
-    } catch (const OdmowaZapisu& o) {
-        EXPECT_TRUE(o.tekst.startsWith(QStringLiteral("Dokument nr 5/03/2025 został usunięty")))
-            << o.tekst.toStdString();
-    }
+    const WynikZapisuEdytora w = ZapiszNowy(db(), korekta);
+    EXPECT_FALSE(w.zapisany) << "named with the advance, it was stored";
+    EXPECT_TRUE(w.odmowa.startsWith(QStringLiteral("Dokument nr 5/03/2025 został usunięty")))
+        << w.odmowa.toStdString();
     EXPECT_FALSE(repo.Istnieje(Rodzina::Korygujaca, korekta.naglowek.numer));
     korekta.tozsamoscPodstawy = faktury;
-    EXPECT_NO_THROW(repo.ZapiszNumerowany(korekta, {}));
+    EXPECT_TRUE(ZapiszNowy(db(), korekta).zapisany);
     EXPECT_TRUE(repo.Istnieje(Rodzina::Korygujaca, korekta.naglowek.numer));
 }

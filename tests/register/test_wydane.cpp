@@ -16,6 +16,7 @@
 #include "data/Dokument.h"
 #include "data/RepozytoriumDokumentow.h"
 #include "data/TabelaStawek.h"
+#include "data/ZapisEdytora.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/Table.h"
 #include "platform/widgets/DataGrid.h"
@@ -363,7 +364,9 @@ TEST_F(Wydane, ACorrectionOfAnInvoiceAnotherDeskCorrectedMeanwhileIsRefused)
     inna.naglowek.przyczynaKorekty = QStringLiteral("Rabat");
     inna.pozycje[0].nrFaktury = f;
     inna.roznice = {{QStringLiteral("23"), -200, -46, -246}};
-    RepozytoriumDokumentow(*db).ZapiszNumerowany(inna, {});
+    ZapisEdytora z;
+    z.dokument = inna;
+    ASSERT_TRUE(ZapiszDokumentEdytora(*db, z).zapisany);
 
     boxes->clear();
     EXPECT_FALSE(k.btnZapiszClick(k.btnZapisz));

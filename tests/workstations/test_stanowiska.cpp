@@ -23,6 +23,7 @@
 #include "data/SprawdzBaze.h"
 #include "data/TabelaStawek.h"
 #include "data/Usluga.h"
+#include "data/ZapisEdytora.h"
 #include "platform/dataset/Table.h"
 #include "platform/widgets/DataMemo.h"
 #include "register/ListyRejestru.h"
@@ -919,12 +920,12 @@ public:
     }
 };
 
-// Desk B stores an export invoice under the number this desk typed by hand: the save asks, and desk B
-// stores it again while the question is open; "Tak" then writes nothing over that version, says so and
-// keeps the window. Saved again, "Tak" to the version stored when asked writes over that very one, and the
-// counter stands past the typed number. (A save never asked, as the number was free when checked, is
-// refused the same way: the repository's tests.)
-TEST_F(EdytoryNaSerwerze, AnExportInvoiceAnotherDeskStoresUnderATypedNumberIsNeverWrittenOverUnasked)
+// Desk B stores an export invoice under the number this desk typed by hand: the save asks, and desk B deletes
+// it and issues another under its number while the question is open; "Tak" then writes nothing over the
+// newcomer, names it and keeps the window. Saved again, "Tak" to the document stored when asked writes over
+// that very one, and the counter stands past the typed number. (A save never asked, as the number was free
+// when checked, is refused with the editor's own text: the repository's tests.)
+TEST_F(EdytoryNaSerwerze, AnExportInvoiceIsWrittenOverOnlyWhileItsNumberHoldsTheDocumentAskedAbout)
 {
     TForm_Faktury_Expo& x = eksport();
     const QString mmrrrr = QDate::currentDate().toString("/MM/yyyy");
@@ -937,21 +938,23 @@ TEST_F(EdytoryNaSerwerze, AnExportInvoiceAnotherDeskStoresUnderATypedNumberIsNev
     // The question, which goes on to name the stored invoice.
     const QString pytanie = "Faktura o podanym numerze już istnieje w zbiorze faktur. Czy chcesz nadpisać "
                             "istniejący dokument ?\n\nIstniejący dokument: kontrahent ";
-    const QString odmowa =
-        "Inne stanowisko zapisało w międzyczasie fakturę o numerze " + wpisany +
-        ". Ten dokument nie został zapisany: zmień jego numer albo zapisz go ponownie, aby "
-        "odpowiedzieć na pytanie o nadpisanie.";
+    const QString odmowa = "Dokument nr " + wpisany +
+                           " został usunięty na innym stanowisku, a jego numer ma teraz inny dokument.";
 
     PytanieZeZdarzeniem pytania;
     k7::MessageService* poprzedni = k7::MessageService::install(&pytania);
     pytania.answer(k7::MessageButton::Yes);
-    pytania.przyPytaniu = [&] { innyZapisujeEksport(wpisany, "B2"); };
+    pytania.przyPytaniu = [&] {
+        inny->execSql("DELETE FROM WYST_POZYCJE_EXPO WHERE NR_F_EXPO = :N", {{"N", wpisany}});
+        inny->execSql("DELETE FROM FAKTURY_EXPO WHERE NR_F_EXPO = :N", {{"N", wpisany}});
+        innyZapisujeEksport(wpisany, "B2");
+    };
     x.btnZapisz->click();
     ASSERT_EQ(pytania.texts().size(), 2) << pytania.texts().join(" | ").toStdString();
     EXPECT_TRUE(pytania.texts()[0].startsWith(pytanie)) << pytania.texts()[0].toStdString();
-    EXPECT_EQ(pytania.texts()[1], odmowa);
+    EXPECT_TRUE(pytania.texts()[1].startsWith(odmowa)) << pytania.texts()[1].toStdString();
     EXPECT_TRUE(x.isVisible());
-    EXPECT_EQ(zapisany(), "B2:1=Towar B") << "the version stored while the question was open is kept";
+    EXPECT_EQ(zapisany(), "B2:1=Towar B") << "the document issued while the question was open is kept";
 
     pytania.clear();
     pytania.answer(k7::MessageButton::Yes);
@@ -959,7 +962,7 @@ TEST_F(EdytoryNaSerwerze, AnExportInvoiceAnotherDeskStoresUnderATypedNumberIsNev
     ASSERT_EQ(pytania.texts().size(), 1);
     EXPECT_TRUE(pytania.texts()[0].startsWith(pytanie)) << pytania.texts()[0].toStdString();
     EXPECT_FALSE(x.isVisible());
-    EXPECT_EQ(zapisany(), "A:1=Śruba M8,2=Nakrętka") << "the version asked about is written over";
+    EXPECT_EQ(zapisany(), "A:1=Śruba M8,2=Nakrętka") << "the document asked about is written over";
     k7::MessageService::install(poprzedni);
     EXPECT_EQ(val("SELECT NRFAKTURYEXPO FROM NUMERACJE").toInt(), 8) << "past the highest number stored";
     x.show();
@@ -1161,23 +1164,25 @@ TEST_F(EdytoryNaSerwerze, TheEditorsCounterArrowAgainstASaveOnAnotherDeskNeverSt
                 if (k == StrzalkaPierwsza)
                     std::this_thread::sleep_for(
                         std::chrono::milliseconds(QRandomGenerator::global()->bounded(0, 15)));
-                NumeracjaZapisu n;
-                n.idNumeracji = 1;
-                n.licznik = QStringLiteral("AKTUALNY_NUMER");
-                n.wzor = wzor;
-                n.data = dzis;
-                n.widziany = przeczytany;
+                ZapisEdytora z;
+                z.idNumeracji = 1;
+                z.licznik = QStringLiteral("AKTUALNY_NUMER");
+                z.format = wzor;
+                z.data = dzis;
+                z.widziane.insert(z.licznik, przeczytany);
                 bool zatrzymany = false;
-                n.sprawdz = [&](RepozytoriumDokumentow&) {
+                z.sprawdz = [&](RepozytoriumDokumentow&) {
                     // Once, though a retried transaction runs its checks again.
                     if (k != ZapisTrzymaWiersz || std::exchange(zatrzymany, true))
                         return;
                     trzyma.set_value();
                     std::this_thread::sleep_for(std::chrono::milliseconds(200));
                 };
-                RepozytoriumDokumentow(c).ZapiszNumerowany(faktura(numer_faktury(przeczytany, dzis, wzor)),
-                                                           n);
-                return QString();
+                z.dokument = faktura(numer_faktury(przeczytany, dzis, wzor));
+                const WynikZapisuEdytora w = ZapiszDokumentEdytora(c, z);
+                if (w.blad)
+                    std::rethrow_exception(w.blad);
+                return w.odmowa;
             } catch (const std::exception& e) {
                 return QString::fromUtf8(e.what());
             }

@@ -12,6 +12,7 @@
 #include "data/PoleceniaDokumentow.h"
 #include "data/RepozytoriumDokumentow.h"
 #include "data/TabelaStawek.h"
+#include "data/ZapisEdytora.h"
 #include "data/ZapisWTransakcji.h"
 #include "documents/Odsetki.h"
 
@@ -75,9 +76,15 @@ protected:
     // The other desk's editor saving the stored invoice again.
     void zapiszPonownie(const Dokument& d)
     {
-        NumeracjaZapisu n;
-        n.zapisany = d.naglowek.numer;
-        RepozytoriumDokumentow(*db).ZapiszNumerowany(d, n);
+        ZapisEdytora z;
+        z.dokument = d;
+        z.wczytana = z.jest = true;
+        z.wczytany = z.stary = d.naglowek.numer;
+        const WynikZapisuEdytora w = ZapiszDokumentEdytora(*db, z);
+        if (!w.odmowa.isEmpty())
+            throw OdmowaZapisu(w.odmowa);
+        if (w.blad)
+            std::rethrow_exception(w.blad);
     }
     // The other desk deletes the invoice from the list and issues another under its number.
     void wydajPonownie(const Dokument& inny)

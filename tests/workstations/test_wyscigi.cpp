@@ -221,28 +221,43 @@ NotaKorygujaca NotaFaktury(const QString& r)
     return n;
 }
 
+// The editors' one save, its refusal or failure thrown as a desk's thread reports it; gives the identity the
+// document is stored under.
+std::optional<qint64> Zapisz(Connection& db, const ZapisEdytora& z)
+{
+    const WynikZapisuEdytora w = ZapiszDokumentEdytora(db, z);
+    if (!w.odmowa.isEmpty())
+        throw OdmowaZapisu(w.odmowa);
+    if (w.blad)
+        std::rethrow_exception(w.blad);
+    return w.tozsamosc;
+}
+
 // The save of a new document as the editors do it (no counter: every round types its own numbers),
 // stopping at `punkt` inside its transaction. A correction checks its corrected document first, as its
 // window does: what another desk does after that check is the save's own to find.
-void ZapiszNowy(Connection& db, const Dokument& d, const Punkt& punkt)
+std::optional<qint64> ZapiszNowy(Connection& db, const Dokument& d, const Punkt& punkt = Punkt{})
 {
-    NumeracjaZapisu n;
-    n.sprawdz = [&](RepozytoriumDokumentow& repo) {
+    ZapisEdytora z;
+    z.dokument = d;
+    z.sprawdz = [&](RepozytoriumDokumentow& repo) {
         if (d.rodzina == Rodzina::Korygujaca && !repo.Istnieje(Rodzina::Faktura, d.naglowek.nrKorygowanej) &&
             !repo.Istnieje(Rodzina::Zaliczkowa, d.naglowek.nrKorygowanej))
             throw OdmowaZapisu(QStringLiteral("Faktura korygowana nie istnieje."));
         punkt();
     };
-    RepozytoriumDokumentow(db).ZapiszNumerowany(d, n);
+    return Zapisz(db, z);
 }
 
-// A stored document saved again by its editor.
+// A stored document saved again by its editor under its number, named by its identity when it carries one.
 void ZapiszZmieniony(Connection& db, const Dokument& d, const Punkt& punkt)
 {
-    NumeracjaZapisu n;
-    n.zapisany = d.naglowek.numer;
-    n.sprawdz = [&](RepozytoriumDokumentow&) { punkt(); };
-    RepozytoriumDokumentow(db).ZapiszNumerowany(d, n);
+    ZapisEdytora z;
+    z.dokument = d;
+    z.wczytana = z.jest = true;
+    z.wczytany = z.stary = d.naglowek.numer;
+    z.sprawdz = [&](RepozytoriumDokumentow&) { punkt(); };
+    Zapisz(db, z);
 }
 
 // The "Wystaw" tab's save of the document it holds (stored under `wlasny` with identity `tozsamosc`; empty:
@@ -260,11 +275,7 @@ void ZapiszEdytorem(Connection& db, Dokument d, const QString& wlasny, std::opti
     z.jest = jest;
     z.nadpisywany = nadpisywany;
     z.stary = jest ? d.naglowek.numer : wlasny;
-    const WynikZapisuEdytora w = ZapiszDokumentEdytora(db, z);
-    if (!w.odmowa.isEmpty())
-        throw OdmowaZapisu(w.odmowa);
-    if (w.blad)
-        std::rethrow_exception(w.blad);
+    Zapisz(db, z);
 }
 
 // The list's deletion of the row it read as the document `tozsamosc` (none: whatever holds the number).
@@ -431,7 +442,7 @@ TEST_F(Wyscigi, TwoDesksOnOneChainNeverBothWinAndLeaveTheBooksAsARenewalStatesTh
     // The other desk deletes the document and issues another under its number (two saves, as a user does).
     const auto wydajPonownie = [&](Connection& db, Rodzina rodzina, const QString& nr, double netto) {
         Usun(db, rodzina, nr);
-        RepozytoriumDokumentow(db).ZapiszNumerowany(Sprzedaz(rodzina, nr, netto), {});
+        ZapiszNowy(db, Sprzedaz(rodzina, nr, netto));
     };
     // A list's row read before the round: the other desk deletes its document and issues another under its
     // number (`nowa` its net) while this desk acts on the row. Nothing lands on the newcomer.
@@ -457,11 +468,11 @@ TEST_F(Wyscigi, TwoDesksOnOneChainNeverBothWinAndLeaveTheBooksAsARenewalStatesTh
     std::optional<qint64> nowy;
     const auto wydajInny = [&](Connection& db, Rodzina rodzina, const QString& nr, double netto) {
         Usun(db, rodzina, nr);
-        nowy = RepozytoriumDokumentow(db).ZapiszNumerowany(Sprzedaz(rodzina, nr, netto), {}).tozsamosc;
+        nowy = ZapiszNowy(db, Sprzedaz(rodzina, nr, netto));
     };
     // A document stored for the round, its identity the one its editor holds.
     const auto trzymany = [&](Wyscigi& t, Rodzina rodzina, const QString& nr) {
-        RepozytoriumDokumentow(*t.db).ZapiszNumerowany(Sprzedaz(rodzina, nr, 100), {});
+        ZapiszNowy(*t.db, Sprzedaz(rodzina, nr, 100));
         podstawa = TozsamoscDokumentu(*t.db, rodzina, nr);
         nowy.reset();
     };
@@ -526,7 +537,7 @@ TEST_F(Wyscigi, TwoDesksOnOneChainNeverBothWinAndLeaveTheBooksAsARenewalStatesTh
          "again",
          [&](Wyscigi& t, const QString& r) {
              t.zapisz(Sprzedaz(Rodzina::Faktura, F(r), 100));
-             RepozytoriumDokumentow(*t.db).ZapiszNumerowany(Korekta(K(r, 1), F(r), 100, 90), {});
+             ZapiszNowy(*t.db, Korekta(K(r, 1), F(r), 100, 90));
              podstawa = TozsamoscDokumentu(*t.db, Rodzina::Korygujaca, K(r, 1));
              nowy.reset();
          },
@@ -535,8 +546,7 @@ TEST_F(Wyscigi, TwoDesksOnOneChainNeverBothWinAndLeaveTheBooksAsARenewalStatesTh
           },
           [&](Connection& db, const QString& r, const Punkt&) {
               Usun(db, Rodzina::Korygujaca, K(r, 1));
-              nowy =
-                  RepozytoriumDokumentow(db).ZapiszNumerowany(Korekta(K(r, 1), F(r), 100, 70), {}).tozsamosc;
+              nowy = ZapiszNowy(db, Korekta(K(r, 1), F(r), 100, 70));
           }},
          {true, false},
          [&](Wyscigi& t, const QString& r) { return naNowym(t, Rodzina::Korygujaca, K(r, 1), 150); },
@@ -604,7 +614,7 @@ TEST_F(Wyscigi, TwoDesksOnOneChainNeverBothWinAndLeaveTheBooksAsARenewalStatesTh
         {"the last correction deleted while a newer one is saved",
          [&](Wyscigi& t, const QString& r) {
              t.zapisz(Sprzedaz(Rodzina::Faktura, F(r), 100));
-             RepozytoriumDokumentow(*t.db).ZapiszNumerowany(Korekta(K(r, 1), F(r), 100, 90), {});
+             ZapiszNowy(*t.db, Korekta(K(r, 1), F(r), 100, 90));
          },
          {[&](Connection& db, const QString& r, const Punkt&) { Usun(db, Rodzina::Korygujaca, K(r, 1)); },
           [&](Connection& db, const QString& r, const Punkt& p) {
@@ -814,20 +824,20 @@ TEST_F(Wyscigi, TheNumberingGridAgainstASaveNeverLowersTheCounter)
                                 {{QStringLiteral("AKTUALNY_NUMER"), przeczytany}}, QString());
         };
         const auto zapis = [&, przeczytany](Connection& c, const Punkt& p) {
-            NumeracjaZapisu n;
-            n.idNumeracji = 1;
-            n.licznik = QStringLiteral("AKTUALNY_NUMER");
-            n.wzor = wzor;
-            n.data = Dzien;
-            n.widziany = przeczytany;
-            n.sprawdz = [&](RepozytoriumDokumentow&) { p(); };
-            RepozytoriumDokumentow(c).ZapiszNumerowany(
-                Sprzedaz(Rodzina::Faktura, numer_faktury(przeczytany, Dzien, wzor), 100), n);
+            ZapisEdytora z;
+            z.idNumeracji = 1;
+            z.licznik = QStringLiteral("AKTUALNY_NUMER");
+            z.format = wzor;
+            z.data = Dzien;
+            z.widziane.insert(z.licznik, przeczytany);
+            z.sprawdz = [&](RepozytoriumDokumentow&) { p(); };
+            z.dokument = Sprzedaz(Rodzina::Faktura, numer_faktury(przeczytany, Dzien, wzor), 100);
+            Zapisz(c, z);
             // And the next one at once: the counter passes the value the grid typed.
-            n.widziany = przeczytany + 1;
-            n.sprawdz = nullptr;
-            RepozytoriumDokumentow(c).ZapiszNumerowany(
-                Sprzedaz(Rodzina::Faktura, numer_faktury(przeczytany + 1, Dzien, wzor), 100), n);
+            z.widziane.insert(z.licznik, przeczytany + 1);
+            z.sprawdz = nullptr;
+            z.dokument = Sprzedaz(Rodzina::Faktura, numer_faktury(przeczytany + 1, Dzien, wzor), 100);
+            Zapisz(c, z);
         };
         std::shared_future<QString> wynikSiatki, wynikZapisu;
         if (zapisPierwszy) {
@@ -891,17 +901,19 @@ TEST_F(Wyscigi, ANewCorrectionWithItsCounterAndAReceiptOrNoteOfItsInvoiceAreBoth
     };
     // The correction as its editor saves it: the number proposed from the counter, the counter locked first.
     const auto korekta = [&](Connection& c, const QString& r, const Punkt& p) {
-        NumeracjaZapisu n;
-        n.idNumeracji = 1;
-        n.licznik = QStringLiteral("NRFAKTURYKOR");
-        n.wzor =
+        ZapisEdytora z;
+        z.idNumeracji = 1;
+        z.licznik = QStringLiteral("NRFAKTURYKOR");
+        z.licznikInnejRodziny = std::pair{z.licznik, QStringLiteral("/KOR")};
+        z.format =
             c.selectValue(QStringLiteral("SELECT FORMAT FROM NUMERACJE WHERE ID_NUMERACJI = 1")).toString();
-        n.data = Dzien;
-        n.sufiks = QStringLiteral("/KOR");
-        n.widziany = licznik(c, "NRFAKTURYKOR");
-        n.sprawdz = [&](RepozytoriumDokumentow&) { p(); };
-        RepozytoriumDokumentow(c).ZapiszNumerowany(
-            Korekta(numer_faktury(n.widziany, Dzien, n.wzor) + n.sufiks, F(r), 100, 80), n);
+        z.data = Dzien;
+        const int widziany = licznik(c, "NRFAKTURYKOR");
+        z.widziane.insert(z.licznik, widziany);
+        z.sprawdz = [&](RepozytoriumDokumentow&) { p(); };
+        z.dokument =
+            Korekta(numer_faktury(widziany, Dzien, z.format) + QStringLiteral("/KOR"), F(r), 100, 80);
+        Zapisz(c, z);
     };
     struct Partner
     {
