@@ -114,7 +114,10 @@ void Usluga::czekajNaKoniec(QStringList* raport)
 {
     const char pytanie[] = {isc_info_svc_running};
     char odpowiedz[16];
-    int takiSam = 0;
+    // How long a report may stay as it is before it counts as whole: a loaded server completes it in
+    // pauses, and a report cut short could lack the lines that count the errors.
+    QElapsedTimer takiSam;
+    takiSam.start();
     for (;;) {
         ISC_STATUS_ARRAY status;
         if (isc_service_query(status, &m_usluga, nullptr, 0, nullptr, short(sizeof pytanie), pytanie,
@@ -127,8 +130,8 @@ void Usluga::czekajNaKoniec(QStringList* raport)
                 blad(status);
             if (raport && teraz.size() > raport->size()) {
                 *raport = teraz;
-                takiSam = 0;
-            } else if (++takiSam >= 10) {
+                takiSam.restart();
+            } else if (takiSam.elapsed() >= 1000) {
                 return;
             }
         } else if (odpowiedz[0] != isc_info_svc_running ||
