@@ -318,15 +318,8 @@ bool SerwerLokalny(const QString& serwer)
         host.truncate(ukosnik);
     if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
         host = host.mid(1, host.size() - 2);
-    if (host == QLatin1String("localhost") || host == QLatin1String("::1"))
-        return true;
-    // The whole loopback network is this computer, not only its first address.
-    const QStringList czesci = host.split(QLatin1Char('.'));
-    if (czesci.size() != 4 || czesci[0] != QLatin1String("127"))
-        return false;
-    return std::all_of(czesci.begin(), czesci.end(), [](const QString& c) {
-        const bool cyfry = !c.isEmpty() && c.size() <= 3 &&
-                           std::all_of(c.begin(), c.end(), [](QChar z) { return z >= u'0' && z <= u'9'; });
-        return cyfry && c.toInt() <= 255;
-    });
+    // The names this computer's own server is given; another loopback address stands for another machine
+    // where a test or a bench plays a server room on one computer.
+    return host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1") ||
+           host == QLatin1String("::1");
 }

@@ -69,6 +69,6 @@ private:
     int m_czasBlokady;
 };
 
-// Whether `serwer` ("host", "host/port", "[::1]/port") names this computer: localhost or a loopback address
-// (any of 127.0.0.0/8, ::1). Only then are the server's files the files this program sees under their paths.
+// Whether `serwer` ("host", "host/port", "[::1]/port") names this computer: localhost, 127.0.0.1 or ::1.
+// Only then are the server's files the files this program sees under their paths.
 bool SerwerLokalny(const QString& serwer);

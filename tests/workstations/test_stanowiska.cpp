@@ -69,18 +69,18 @@ TEST(PortSerweraLokalnego, AServerOfThisMachineWithAPortIsTheLocalOne)
                                                      {"serwer/3051", 0},         {"10.0.0.5/3051", 0},
                                                      {"127.0.0.1/gds_db", 0},    {"127.0.0.1/0", 0},
                                                      {"127.0.0.1/70000", 0},     {"", 0},
-                                                     {"127.0.0.2/3053", 3053}};
+                                                     {"127.0.0.2/3053", 0}};
     for (const auto& [serwer, port] : przypadki)
         EXPECT_EQ(PortSerweraLokalnego(QString::fromLatin1(serwer)), port) << serwer;
 }
 
 // The one answer of whether the server is this computer, which the scratch file's port, the repair's backup
-// and a new database's leftovers all ask.
-TEST(SerwerLokalny, LocalhostAndTheWholeLoopbackNetworkAreThisComputer)
+// and a new database's leftovers all ask. Another loopback address plays another machine in the benches.
+TEST(SerwerLokalny, LocalhostAndItsLoopbackAddressAreThisComputer)
 {
     const std::pair<const char*, bool> przypadki[] = {
         {"localhost", true},      {" LocalHost/3050 ", true},
-        {"127.0.0.1", true},      {"127.4.5.6/3051", true},
+        {"127.0.0.1", true},      {"127.4.5.6/3051", false},
         {"[::1]/3052", true},     {"::1", true},
         {"127.0.0.256", false},   {"127.0.0", false},
         {"1127.0.0.1", false},    {"127.0.0.1.5", false},
