@@ -409,21 +409,23 @@ int OdnowWszystkieLancuchy(Connection& db, const std::function<void(int dokument
 int NaglowkiFakturZPozycji(Connection& db)
 {
     // One statement: the rows' sums by invoice, compared and written where they differ (old values on the
-    // right of every assignment).
+    // right of every assignment). What was paid is the old gross less what it left, never below nothing: a
+    // header whose gross was not above nothing left 0 due because it asked nothing, not because the buyer
+    // paid, and the paid mark the import read from that 0 goes once the lines ask something.
     const QString rozne = QStringLiteral("(F.%1 IS NULL OR ABS(F.%1 - S.%2) >= 0.005)");
+    const QString zostaje = QStringLiteral("MAXVALUE(0, S.B - MAXVALUE(0, F.BRUTTO - F.POZOSTALO))");
     return db.execSql(
         QStringLiteral(
             "MERGE INTO FAKTURY F USING (SELECT NR_DOKUMENTU, SUM(NETTO) AS N, SUM(KWOTAVAT) AS V, "
             "SUM(BRUTTO) AS B FROM STAWKI_DOKUMENTU WHERE RODZINA = %1 GROUP BY NR_DOKUMENTU) S "
             "ON F.NR_FAKTURY = S.NR_DOKUMENTU WHEN MATCHED AND (%2 OR %3 OR %4) THEN UPDATE SET "
             "F.NETTO = S.N, F.WARTOSCVAT = S.V, F.BRUTTO = S.B, F.POZOSTALO = IIF(F.POZOSTALO IS "
-            "NULL OR F.BRUTTO IS NULL, F.POZOSTALO, MAXVALUE(0, F.POZOSTALO + S.B - F.BRUTTO)), "
-            "F.ZAPLACONA = IIF(F.POZOSTALO IS NOT NULL AND F.BRUTTO IS NOT NULL AND F.POZOSTALO + "
-            "S.B - F.BRUTTO < 0.005, 0, F.ZAPLACONA)")
+            "NULL OR F.BRUTTO IS NULL, F.POZOSTALO, %5), F.ZAPLACONA = IIF(F.POZOSTALO IS NULL OR "
+            "F.BRUTTO IS NULL, F.ZAPLACONA, IIF(%5 < 0.005, 0, IIF(F.BRUTTO < 0.005, 1, F.ZAPLACONA)))")
             .arg(int(Rodzina::Faktura))
             .arg(rozne.arg(QStringLiteral("NETTO"), QStringLiteral("N")),
                  rozne.arg(QStringLiteral("WARTOSCVAT"), QStringLiteral("V")),
-                 rozne.arg(QStringLiteral("BRUTTO"), QStringLiteral("B"))));
+                 rozne.arg(QStringLiteral("BRUTTO"), QStringLiteral("B")), zostaje));
 }
 
 void WplaconoKoncowychZeStarychDanych(Connection& db)

@@ -65,10 +65,11 @@ int OdnowWszystkieLancuchy(k7::db::Connection& db, const std::function<void(int 
 
 // An invoice states one figure everywhere: its header's net, VAT and gross become the sums of its stored rows
 // per rate (STAWKI_DOKUMENTU, from its lines, as the register and the book file them) where they differ by a
-// grosz or the header states none, and what it left due (POZOSTALO) moves by the gross's difference, so that
-// the pane, the payment demand and the lists say what the register says; when that leaves nothing due it
-// is paid, as the import reads an old flag. An invoice without rows (no lines) keeps its header. For old
-// data (the import), inside the caller's transaction once the rows are stored; gives how many headers
+// grosz or the header states none, and what it left due (POZOSTALO) is the new gross less what was paid (the
+// old gross less what it left, never below 0), so that the pane, the payment demand and the lists say what
+// the register says; when that leaves nothing due it is paid, as the import reads an old flag, and one whose
+// old gross asked nothing is not paid once its lines ask something. An invoice without rows keeps its header.
+// For old data (the import), inside the caller's transaction once the rows are stored; gives how many headers
 // changed. Run again, it changes nothing.
 int NaglowkiFakturZPozycji(k7::db::Connection& db);
 

@@ -273,9 +273,22 @@ int UzupelnijZaliczki(k7::db::Connection& db)
 
 std::optional<QString> KorektaZamowienia(k7::db::Connection& db, const QString& nr)
 {
+    // Identities come from one generator as rows are inserted: a correction with a lower one than the
+    // latest advance was made before that advance, whose own lines already state the order after it (a
+    // correction deleted since does not bring the older one back). Rows without one count as later.
+    const auto tozsamosc = [&](const char* sql, const QString& numer) {
+        const std::optional<QVariantList> w = WierszZapytania(db, QString::fromLatin1(sql), {numer}, 1);
+        return w && !(*w)[0].isNull() ? std::optional<qint64>((*w)[0].toLongLong()) : std::nullopt;
+    };
+    const std::optional<qint64> ostatnia =
+        tozsamosc("SELECT ID_DOKUMENTU FROM FAKTURY_ZAL WHERE NR_F_ZAL = ?", nr.trimmed());
     for (const QString& z : ZaliczkiLancucha(db, nr))
-        if (const std::optional<KorektaDokumentu> k = OstatniaKorekta(db, z))
-            return k->numer;
+        if (const std::optional<KorektaDokumentu> k = OstatniaKorekta(db, z)) {
+            const std::optional<qint64> id =
+                tozsamosc("SELECT ID_DOKUMENTU FROM FAKTURY_KORYG WHERE NR_F_KORYG = ?", k->numer);
+            if (!ostatnia || !id || *id > *ostatnia)
+                return k->numer;
+        }
     return std::nullopt;
 }
 

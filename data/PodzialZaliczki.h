@@ -89,8 +89,9 @@ void ZapiszPodzialZaliczki(k7::db::Connection& db, const Dokument& d);
 int UzupelnijZaliczki(k7::db::Connection& db);
 
 // The correction whose lines state the chain's order as it stands: walking back from the advance `nr`, the
-// latest correction (in the order corrections were made) of the first advance that has one; none when no
-// advance of the chain was corrected. The next advance and the final settlement start from its lines.
+// latest correction (in the order corrections were made) of the first advance that has one made after `nr`
+// was saved; none when there is none (then `nr`'s own lines state it). The next advance and the final
+// settlement start from its lines.
 std::optional<QString> KorektaZamowienia(k7::db::Connection& db, const QString& nr);
 
 // The change that a correction of the advance `nr` states, rate by rate (art. 19a ust. 8: the tax follows

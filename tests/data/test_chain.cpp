@@ -8,6 +8,7 @@
 #include "data/Naleznosc.h"
 #include "data/NumerySprzedazy.h"
 #include "data/OdnowaLancucha.h"
+#include "data/PodzialZaliczki.h"
 #include "data/RepozytoriumDokumentow.h"
 #include "data/RozliczenieZaliczek.h"
 #include "data/Uskryptysql.h"
@@ -1400,4 +1401,47 @@ TEST_F(Lancuch, KeptFiguresAreToldOnlyForThisDatabasesOwnFinishedUpgrade)
         EXPECT_EQ(boxes->texts().size(), p.nasza ? 1 : 0);
         TearDown();
     }
+}
+
+// The next advance or final settlement starts from the order as it stands: a correction made after the
+// chain's latest advance, else that advance's own lines, which already state any correction made before it
+// (the insert order gives the identities, so it is the order the documents were made in).
+TEST_F(Lancuch, TheChainsOrderIsALaterCorrectionElseTheLatestAdvancesOwn)
+{
+    struct Przypadek
+    {
+        const char* nazwa;
+        std::vector<std::pair<const char*, const char*>> dokumenty; // number, what it follows or corrects
+        std::optional<QString> korekta;                             // from Z/3
+    };
+    const std::vector<Przypadek> przypadki{
+        {"a correction made before the latest advance", {{"Z/2", "Z/1"}, {"K/2", "Z/1"}, {"Z/3", "Z/2"}}, {}},
+        {"an earlier advance's correction made after it, beside a later one's made before it",
+         {{"Z/2", "Z/1"}, {"K/1", "Z/2"}, {"Z/3", "Z/2"}, {"K/2", "Z/1"}},
+         QStringLiteral("K/2")},
+        {"a correction made after it",
+         {{"Z/2", "Z/1"}, {"Z/3", "Z/2"}, {"K/1", "Z/2"}},
+         QStringLiteral("K/1")},
+    };
+    przygotuj(WzorceBaz::instance().aktualne(), -1);
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        DB->execSql("DELETE FROM FAKTURY_KORYG");
+        DB->execSql("DELETE FROM FAKTURY_ZAL");
+        DB->execSql("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, NR_POD, KONCOWA, DATA_WYST) VALUES "
+                    "('Z/1', '', 0, '2026-11-20')");
+        for (const auto& [nr, cel] : p.dokumenty)
+            DB->execSql(nr[0] == 'Z'
+                            ? QStringLiteral("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, NR_POD, KONCOWA, "
+                                             "DATA_WYST) VALUES (:NR, :CEL, 0, '2026-11-21')")
+                            : QStringLiteral("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY, "
+                                             "DATA_WYST, KOLEJNOSC) VALUES (:NR, :CEL, '2026-11-01', 1)"),
+                        {{"NR", nr}, {"CEL", cel}});
+        EXPECT_EQ(KorektaZamowienia(*DB, "Z/3"), p.korekta);
+    }
+    // A correction without an identity (not numbered yet) counts as made after.
+    DB->execSql("UPDATE FAKTURY_KORYG SET ID_DOKUMENTU = NULL");
+    DB->execSql("INSERT INTO FAKTURY_ZAL (NR_F_ZAL, NR_POD, KONCOWA, DATA_WYST) VALUES "
+                "('Z/4', 'Z/3', 0, '2026-11-22')");
+    EXPECT_EQ(KorektaZamowienia(*DB, "Z/4"), QStringLiteral("K/1"));
 }

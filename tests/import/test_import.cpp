@@ -643,8 +643,9 @@ TEST_F(ImportTest, ADocumentWhoseNumberOrLineRepeatsIsLeftOutWithAllItsLines)
 
 // An old program stored an invoice's header other than its lines state (1 500,00 / 345,00 / 1 845,00 over a
 // line of 1 000,00 at 23 %). The register and the book file the lines; the header, what is due and the paid
-// flag follow them, so every place states 1 230,00 (a part paid keeps what was paid). The changes are listed
-// in the file of changes and the run ends with a warning.
+// flag follow them, so every place states 1 230,00 (a part paid keeps what was paid). A header whose gross
+// was below nothing left 0 due with nothing paid: its lines' gross is due and it is not paid. The changes are
+// listed in the file of changes and the run ends with a warning.
 TEST_F(ImportTest, AnInvoiceWhoseHeaderDisagreesWithItsLinesStatesWhatTheLinesStateEverywhere)
 {
     auto f = [&](const char* n) { return QDir(stary()).filePath(QString::fromLatin1(n)); };
@@ -653,9 +654,10 @@ TEST_F(ImportTest, AnInvoiceWhoseHeaderDisagreesWithItsLinesStatesWhatTheLinesSt
                px::N("Brutto"), px::A("Liczod", 10), px::B("Zaplacona"), px::N("Pozostalo")},
               {{"F/1/2003", QDate(2003, 1, 5), 1500.0, 345.0, 1845.0, "netto", false, 1845.0},
                {"F/2/2003", QDate(2003, 1, 6), 1500.0, 345.0, 1845.0, "netto", false, 545.0},
-               {"F/3/2003", QDate(2003, 1, 7), 1500.0, 345.0, 1845.0, "netto", false, 1000.0}});
+               {"F/3/2003", QDate(2003, 1, 7), 1500.0, 345.0, 1845.0, "netto", false, 1000.0},
+               {"F/4/2003", QDate(2003, 1, 8), -500.0, 0.0, -500.0, "netto", false, 0.0}});
     QList<QVariantList> linie;
-    for (const char* nr : {"F/1/2003", "F/2/2003", "F/3/2003"})
+    for (const char* nr : {"F/1/2003", "F/2/2003", "F/3/2003", "F/4/2003"})
         linie << QVariantList{nr, 1, "23", 1000.0, 230.0, 1230.0};
     px::write(f("wyst_pozycje.db"),
               {px::A("Nr_faktury", 25), px::S("Lp"), px::A("Vat", 3), px::N("Netto"), px::N("Kwotavat"),
@@ -673,7 +675,7 @@ TEST_F(ImportTest, AnInvoiceWhoseHeaderDisagreesWithItsLinesStatesWhatTheLinesSt
         const char* nr;
         double pozostalo;
         int zaplacona; // 0: paid
-    } przypadki[] = {{"F/1/2003", 1230, 1}, {"F/2/2003", 0, 0}, {"F/3/2003", 385, 1}};
+    } przypadki[] = {{"F/1/2003", 1230, 1}, {"F/2/2003", 0, 0}, {"F/3/2003", 385, 1}, {"F/4/2003", 1230, 1}};
     k7::db::Connection db(baza());
     db.open();
     for (const auto& c : przypadki) {

@@ -912,6 +912,16 @@ public:
             else if (!f.usunieta)
                 f.reczna = false;
         }
+        // That release kept no record of when a document was made, so nothing tells a correction of an
+        // advance made before a later advance from one made after it: its chains stand where its rule put
+        // them, at the latest correction of the first corrected advance walking back, as if every
+        // correction came after every advance. What is made after the upgrade has its time again.
+        int nr = 0;
+        for (Zaliczka& z : zaliczki)
+            z.nr = ++nr;
+        for (KorektaZaliczki& k : korektyZaliczek)
+            k.nr = ++nr;
+        licznik = nr;
     }
     // What the previous release stored as a correction's rows: its lines against the invoice as issued,
     // not against the state the correction before it left.
