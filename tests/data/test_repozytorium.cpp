@@ -63,9 +63,9 @@ protected:
     {
         // Corrections too: one left by a test names its document's number, which a later test's new
         // document would then not be given.
-        for (const char* t : {"WYST_POZYCJE_KORYG", "KORYG_STAWKI", "FAKTURY_KORYG", "WYST_POZYCJE", "FAKTURY",
-                              "WYST_POZYCJE_PROFORMA", "FAKTURY_PROFORMA", "WYST_POZYCJE_ZAL", "FAKTURY_ZAL",
-                              "POZYCJE_ZAK", "ZAKUPOWE", "WYST_POZYCJE_EXPO", "FAKTURY_EXPO"})
+        for (const char* t : {"WYST_POZYCJE_KORYG", "KORYG_STAWKI", "FAKTURY_KORYG", "WYST_POZYCJE",
+                              "FAKTURY", "WYST_POZYCJE_PROFORMA", "FAKTURY_PROFORMA", "WYST_POZYCJE_ZAL",
+                              "FAKTURY_ZAL", "POZYCJE_ZAK", "ZAKUPOWE", "WYST_POZYCJE_EXPO", "FAKTURY_EXPO"})
             s_db->execSql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     }
     static k7::db::Connection& db() { return *s_db; }
@@ -209,12 +209,10 @@ TEST_F(RepozytoriumTest, EveryFamilyIsReadBackAsWritten)
 
 TEST(RepozytoriumBloki, LinesGoInBlocksOnlyThroughAServer)
 {
-    const std::pair<const char*, int> przypadki[] = {{"/home/firma/db/Kalvento7.fdb", 1},
-                                                     {"./db/Kalvento7.fdb", 1},
-                                                     {"C:\\Kalvento7\\db\\Kalvento7.fdb", 1},
-                                                     {"serwer:/srv/k7/Kalvento7.fdb", 16},
-                                                     {"127.0.0.1/3051:/srv/k7/Kalvento7.fdb", 16},
-                                                     {"inet://serwer//srv/k7/Kalvento7.fdb", 16}};
+    const std::pair<const char*, int> przypadki[] = {
+        {"/home/firma/db/Kalvento7.fdb", 1},          {"./db/Kalvento7.fdb", 1},
+        {"C:\\Kalvento7\\db\\Kalvento7.fdb", 1},      {"serwer:/srv/k7/Kalvento7.fdb", 16},
+        {"127.0.0.1/3051:/srv/k7/Kalvento7.fdb", 16}, {"inet://serwer//srv/k7/Kalvento7.fdb", 16}};
     for (const auto& [baza, blok] : przypadki) {
         k7::db::Connection c{QString::fromUtf8(baza)};
         EXPECT_EQ(RepozytoriumDokumentow(c).pozycjiWBloku(), blok) << baza;
@@ -404,8 +402,9 @@ TEST_F(RepozytoriumTest, BlocksWriteTheSameRowsAsOneStatementEach)
 TEST_F(RepozytoriumTest, ANewDocumentMayNotTakeANumberAStoredDocumentNames)
 {
     const QString numer = QStringLiteral("9/09/2025");
-    db().execSql(QStringLiteral("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY) VALUES ('1/KOR/2025', :NR)"),
-                 {{QStringLiteral("NR"), numer}});
+    db().execSql(
+        QStringLiteral("INSERT INTO FAKTURY_KORYG (NR_F_KORYG, NR_FAKTURY) VALUES ('1/KOR/2025', :NR)"),
+        {{QStringLiteral("NR"), numer}});
     db().execSql(QStringLiteral("INSERT INTO FAKTURY_NOTY (NR_NOTY, NR_FAKTURY) VALUES ('1/N/2025', :NR)"),
                  {{QStringLiteral("NR"), numer}});
     RepozytoriumDokumentow repo(db());
@@ -423,7 +422,8 @@ TEST_F(RepozytoriumTest, ANewDocumentMayNotTakeANumberAStoredDocumentNames)
     EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY")).toInt(), 0);
     EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM FAKTURY_PROFORMA")).toInt(), 0);
     // A number one character longer is named by nothing.
-    repo.Zapisz(Dokument_(Rodzina::Faktura, numer + QStringLiteral("A"), 3), 1, QStringLiteral("AKTUALNY_NUMER"));
+    repo.Zapisz(Dokument_(Rodzina::Faktura, numer + QStringLiteral("A"), 3), 1,
+                QStringLiteral("AKTUALNY_NUMER"));
     db().execSql(QStringLiteral("DELETE FROM FAKTURY_KORYG"));
     db().execSql(QStringLiteral("DELETE FROM FAKTURY_NOTY"));
     repo.Zapisz(Dokument_(Rodzina::Faktura, numer, 3), 1, QStringLiteral("AKTUALNY_NUMER"));
@@ -490,7 +490,8 @@ TEST_F(RepozytoriumTest, TheCountersRaiseChecksTheProposedNumberForItsOwnSaveOnl
         {{QStringLiteral("NR"), nazwany}});
     const int przed = licznik("AKTUALNY_NUMER");
     RepozytoriumDokumentow repo(db());
-    const auto poBlokadzie = [&](const QString& sprawdzony, const std::function<void(KontekstZapisu&)>& dalej) {
+    const auto poBlokadzie = [&](const QString& sprawdzony,
+                                 const std::function<void(KontekstZapisu&)>& dalej) {
         k7::db::TransactionGuard t(db(), k7::db::TransactionGuard::Nesting::Refuse, Izolacja::ReadCommitted);
         repo.PrzygotujZapis({.rodzina = Rodzina::Faktura,
                              .licznik = QStringLiteral("AKTUALNY_NUMER"),
@@ -499,7 +500,8 @@ TEST_F(RepozytoriumTest, TheCountersRaiseChecksTheProposedNumberForItsOwnSaveOnl
         KontekstZapisu k;
         EXPECT_EQ(repo.ZablokujIPodniesLicznik(1, QStringLiteral("AKTUALNY_NUMER"), sprawdzony, &k), przed);
         EXPECT_EQ(repo.ZablokujIPodniesLicznik(-7, QStringLiteral("AKTUALNY_NUMER"), sprawdzony, &k), -1);
-        EXPECT_EQ(repo.ZablokujIPodniesLicznik(1, QStringLiteral("AKTUALNY_NUMER"), sprawdzony, &k), przed + 1);
+        EXPECT_EQ(repo.ZablokujIPodniesLicznik(1, QStringLiteral("AKTUALNY_NUMER"), sprawdzony, &k),
+                  przed + 1);
         dalej(k);
         t.rollback();
     };
@@ -578,9 +580,10 @@ TEST_F(RepozytoriumTest, AnAdvanceOrFinalNamingAPreviousAdvanceThatIsGoneIsRefus
             repo.Zapisz(d);
             ADD_FAILURE() << "stored for a previous advance that is gone";
         } catch (const OdmowaZapisu& o) {
-            EXPECT_EQ(o.tekst, QStringLiteral("Faktura zaliczkowa 1/ZAL/2025 już nie istnieje: została w "
-                                              "międzyczasie usunięta na innym stanowisku.\nNie zapisano: faktura "
-                                              "2/ZAL/2025."));
+            EXPECT_EQ(o.tekst,
+                      QStringLiteral("Faktura zaliczkowa 1/ZAL/2025 już nie istnieje: została w "
+                                     "międzyczasie usunięta na innym stanowisku.\nNie zapisano: faktura "
+                                     "2/ZAL/2025."));
         }
         EXPECT_FALSE(repo.Istnieje(Rodzina::Zaliczkowa, d.naglowek.numer));
         EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM WYST_POZYCJE_ZAL")).toInt(), 0);
@@ -844,7 +847,8 @@ TEST_F(RepozytoriumTest, ASaveWaitsOnlyTheLockTimeoutForAnotherDesksTransaction)
         Dokument d = Eksportowa(QLatin1String(p.numer), QStringLiteral("10 kg"));
         d.rodzina = p.rodzina;
         if (p.rodzina == Rodzina::Korygujaca)
-            d.naglowek.nrKorygowanej = QStringLiteral("4/03/2025"); // the export invoice the first case stored
+            d.naglowek.nrKorygowanej =
+                QStringLiteral("4/03/2025"); // the export invoice the first case stored
         const ZapisEdytora z =
             ZapisEksportu(d, licznik(p.licznik), QLatin1String(p.licznik), QLatin1String(p.sufiks));
         const int przed = licznik(p.licznik);
@@ -1342,17 +1346,24 @@ TEST_F(RepozytoriumTest, TheOverwriteQuestionNamesTheStoredDocument)
     EXPECT_FALSE(CzytajZapisany(db(), Rodzina::Proforma, QStringLiteral("1/03/2025")));
 }
 
+// Old data's one number stored both as an invoice and as a first advance; the advance is given back.
+Dokument NumerWDwochRodzinach(RepozytoriumDokumentow& repo, const QString& nr)
+{
+    repo.Zapisz(Dokument_(Rodzina::Faktura, nr, 1));
+    Dokument zaliczka = Dokument_(Rodzina::Zaliczkowa, nr, 1);
+    zaliczka.naglowek.nrPoprzedniej.clear();
+    zaliczka.naglowek.koncowa = 0;
+    repo.Zapisz(zaliczka);
+    return zaliczka;
+}
+
 // Old data may hold one number in two sales families. An advance continued from the advance that shares its
 // number with an invoice compares the identity it was begun from with that advance's, never the invoice's.
 TEST_F(RepozytoriumTest, AContinuationComparesTheIdentityWithinItsOwnFamily)
 {
     RepozytoriumDokumentow repo(db());
     const QString nr = QStringLiteral("5/03/2025");
-    repo.Zapisz(Dokument_(Rodzina::Faktura, nr, 1));
-    Dokument zaliczka = Dokument_(Rodzina::Zaliczkowa, nr, 1);
-    zaliczka.naglowek.nrPoprzedniej.clear();
-    zaliczka.naglowek.koncowa = 0;
-    repo.Zapisz(zaliczka);
+    const Dokument zaliczka = NumerWDwochRodzinach(repo, nr);
     const std::optional<qint64> faktury = TozsamoscDokumentu(db(), Rodzina::Faktura, nr),
                                 zaliczki = TozsamoscDokumentu(db(), Rodzina::Zaliczkowa, nr);
     ASSERT_TRUE(faktury && zaliczki && faktury != zaliczki);
@@ -1379,11 +1390,7 @@ TEST_F(RepozytoriumTest, ACorrectionOfANumberHeldTwiceCorrectsTheInvoice)
 {
     RepozytoriumDokumentow repo(db());
     const QString nr = QStringLiteral("5/03/2025");
-    repo.Zapisz(Dokument_(Rodzina::Faktura, nr, 1));
-    Dokument zaliczka = Dokument_(Rodzina::Zaliczkowa, nr, 1);
-    zaliczka.naglowek.nrPoprzedniej.clear();
-    zaliczka.naglowek.koncowa = 0;
-    repo.Zapisz(zaliczka);
+    NumerWDwochRodzinach(repo, nr);
     const std::optional<qint64> faktury = TozsamoscDokumentu(db(), Rodzina::Faktura, nr),
                                 zaliczki = TozsamoscDokumentu(db(), Rodzina::Zaliczkowa, nr);
     ASSERT_TRUE(faktury && zaliczki && faktury != zaliczki);
